@@ -41,7 +41,6 @@ TFFmpegFrm::TFFmpegFrm()
     tahoma.setPixelSize(11);
     setFont(tahoma);
     ImageList = new TImageList(this);
-    setWindowIcon(QIcon(":/images/movarin.svg"));
 
     buildToolBar();
     buildBody();

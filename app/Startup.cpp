@@ -7,6 +7,7 @@
 #include "settings/DataModule.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <chrono>
 #include <cstdio>
 
@@ -40,6 +41,11 @@ std::unique_ptr<TProgram> CreateProgram(const QByteArray& sqliteLibrary)
     // Not the display name: the platform would append that to the title of
     // every window and message box.
     QApplication::setApplicationName("Movarin");
+    // The desktop matches the windows to the menu entry by this name (the
+    // Wayland app id) and by the X11 class, the application name; both must
+    // be set before the first window exists.
+    QApplication::setDesktopFileName("org.example.movarin");
+    QApplication::setWindowIcon(QIcon(":/images/movarin.svg"));
     QApplication::setQuitOnLastWindowClosed(false);
     TJvCreateProcess::SetErrorDisplay(&ShowError);
     auto program = std::make_unique<TProgram>();

@@ -1,3 +1,4 @@
+#include "app/DisplayPlatform.h"
 #include "app/FFmpegGUI.h"
 #include "app/Startup.h"
 #include "settings/DataModule.h"
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
 {
     int status = 0;
     {
+        ChooseDisplayPlatform();
         QApplication application(argc, argv);
         try {
             const auto program = CreateProgram(TSqlDatMod::DefaultClientLibrary);

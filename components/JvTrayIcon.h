@@ -10,7 +10,7 @@ class QWidget;
 class TImageList;
 
 // The notification-area icon. It exists for the program's whole life; while
-// a notification area is present, minimising the main window hides the
+// a notification area really shows it, minimising the main window hides the
 // program into it.
 class TJvTrayIcon : public QObject {
     Q_OBJECT
@@ -31,6 +31,10 @@ public:
     void HideToTray();
     void RestoreFromTray();
     bool Visible() const;
+    // Whether a notification area really shows the icon, so that a window
+    // hidden into it can be brought back: a StatusNotifier host draws our
+    // item, or an X11 tray has the icon docked.
+    bool TrayShown() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

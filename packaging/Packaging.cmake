@@ -32,6 +32,9 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "ffmpeg, mplayer, libsqlite3-0, libmediainfo0v5, qt6-qpa-plugins, libqt6svg6, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs")
+# In a Wayland session the program runs on the session's X display
+# (Xwayland), where the player can draw into the mini player; a session
+# without one needs Qt's Wayland plugin to show the windows at all.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, qt6-wayland")
 
 include(CPack)

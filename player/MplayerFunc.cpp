@@ -1,4 +1,5 @@
 #include "player/MplayerFunc.h"
+#include "engine/FFmpegFrmComponents.h"
 #include "engine/ProgramFolder.h"
 #include "media/MediaInfoDll.h"
 #include "player/JvColorTrkBar.h"
@@ -6,13 +7,16 @@
 #include "player/MplayerGUI.h"
 #include "player/MplayerPanel.h"
 #include "player/PlayTimes.h"
+#include "player/PlayerFailures.h"
 #include "player/PlayerEnding.h"
 #include "process/JvCreateProcess.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 TMplayerFunc::TMplayerFunc()
-    : VideoWindow(MplayerFrm->JvMplayer->winId()), PlayerPath(MplayerPath(ProgramFolder())),
+    : VideoWindow(MplayerFrm->JvMplayer->winId()), JvMplayer(MplayerFrm->JvMplayer),
+      JvEditCmdMsg(FFmpegFrm ? FFmpegFrm->JvEditCmdMsg : nullptr), PlayerPath(MplayerPath(ProgramFolder())),
       JvLabBgTime(MplayerFrm->JvLabBgTime), JvLabEdTime(MplayerFrm->JvLabEdTime),
       JvColorTrkBar(MplayerFrm->JvColorTrkBar), JvCmdProc(MplayerFrm->JvCmdProc)
 {
@@ -36,6 +40,25 @@ void TMplayerFunc::LoadDuration(const QString& filePath)
     const QByteArray totalText = TotalTimeText(*duration);
     JvLabEdTime->setText(QString::fromUtf8(totalText));
     JvColorTrkBar->SetMaximum(TotalTimeSeconds(totalText));
+}
+
+void TMplayerFunc::ShowPlayerOutput(const QByteArray& S, bool cut)
+{
+    const std::optional<QString> failure = cut ? std::nullopt : PlayerFailure(S);
+    if (failure)
+        ShowPlayerFailure(*failure);
+    // Once the player fails, the rest between its errors (the empty line
+    // after each) is no position either: the clock keeps the last one
+    // until the next status line.
+    else if (JvMplayer->Failure().isEmpty() || IsPlayerStatusLine(S))
+        ShowPlayPosition(S, cut);
+}
+
+void TMplayerFunc::ShowPlayerFailure(const QString& failure)
+{
+    JvMplayer->ShowFailure(failure);
+    if (JvEditCmdMsg)
+        JvEditCmdMsg->setText("mplayer: " + failure);
 }
 
 void TMplayerFunc::ShowPlayPosition(const QByteArray& S, bool cut)

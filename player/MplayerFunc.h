@@ -7,8 +7,10 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class TJvColorTrkBar;
 class TJvCreateProcess;
+class TMplayerPanel;
 
 // The controller behind every event of the mini player window. It is created
 // for one event, binds itself to the window held in MplayerFrm, does one
@@ -24,8 +26,14 @@ public:
     // Shows the file's playing time and makes it the position bar's range.
     void LoadDuration(const QString& filePath);
     // One text delivered from the player's output; cut when the runner
-    // delivered it mid-line.
+    // delivered it mid-line. A failure the player reports is shown; every
+    // other text moves the clock, but once the player has failed only its
+    // status lines do.
+    void ShowPlayerOutput(const QByteArray& S, bool cut);
     void ShowPlayPosition(const QByteArray& S, bool cut);
+    // In the panel, where the video would be, and on the main window's
+    // status line, which keeps it once the mini player has closed.
+    void ShowPlayerFailure(const QString& failure);
     void ShowPlaybackEnded();
     // The window is closing: the player must not go on without it.
     void StopPlayback();
@@ -33,7 +41,7 @@ public:
     // Whole seconds of the position in a player status line ("A:", or "V:"
     // when nothing plays sound, and the seconds in characters 3 to 6); 0 for
     // every other text. Nothing for a text that is cut, still being
-    // written. Throws EConvertError for a status line ended by CR or LF
+    // written, nor for a failure the player reports. Throws EConvertError for a status line ended by CR or LF
     // whose position is no whole number.
     static std::optional<int> ParsePlayPosition(const QByteArray& S, bool cut);
     // "0" + hours, then two-digit minutes and seconds: 83 gives "00:01:23".
@@ -41,6 +49,8 @@ public:
 
 private:
     WId VideoWindow;
+    TMplayerPanel* JvMplayer;
+    QLineEdit* JvEditCmdMsg; // the main window's status line
     QString PlayerPath;
     QLabel* JvLabBgTime;
     QLabel* JvLabEdTime;

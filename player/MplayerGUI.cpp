@@ -22,8 +22,8 @@ QLabel* placeLabel(QWidget* parent, const char* name, const QString& caption, QR
 
 } // namespace
 
-TMplayerFrm::TMplayerFrm()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+TMplayerFrm::TMplayerFrm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint)
 {
     setObjectName("MplayerFrm");
@@ -88,7 +88,7 @@ void TMplayerFrm::FormClose() { WithController([](TMplayerFunc& c) { c.StopPlayb
 
 void TMplayerFrm::JvCmdProcRead(TJvCreateProcess* sender, const QByteArray& S, bool)
 {
-    WithController([&](TMplayerFunc& c) { c.ShowPlayPosition(S, sender->ReadIsCut()); });
+    WithController([&](TMplayerFunc& c) { c.ShowPlayerOutput(S, sender->ReadIsCut()); });
 }
 
 void TMplayerFrm::JvCmdProcTerminate(TJvCreateProcess*, quint32)

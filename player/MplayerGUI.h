@@ -15,7 +15,9 @@ class TMplayerPanel;
 class TMplayerFrm : public QDialog {
     Q_OBJECT
 public:
-    TMplayerFrm();
+    // With the main window as parent, the desktop keeps the mini player
+    // above it and with it.
+    explicit TMplayerFrm(QWidget* parent = nullptr);
 
     TMplayerPanel* JvMplayer = nullptr;
     QLabel* JvLabBgTime = nullptr;

@@ -2,6 +2,7 @@
 // lines and the total from the file's duration.
 #include "player/PlayTimes.h"
 #include "player/MplayerFunc.h"
+#include "player/PlayerFailures.h"
 #include "batch/StrToInt.h"
 
 #include <optional>
@@ -28,11 +29,16 @@ std::optional<int> TMplayerFunc::ParsePlayPosition(const QByteArray& S, bool cut
     // The rest of the line, a number's end included, is still to come.
     if (cut)
         return std::nullopt;
-    // Without sound the player writes only the video position.
-    if (!S.startsWith("A:") && !S.startsWith("V:"))
+    // An error written between two status lines is no position: the clock
+    // goes on from the next status line.
+    if (PlayerFailure(S))
+        return std::nullopt;
+    if (!IsPlayerStatusLine(S))
         return 0;
     return StrToInt(TrimBlanksAndControls(S.mid(2, 4)));
 }
+
+bool IsPlayerStatusLine(const QByteArray& text) { return text.startsWith("A:") || text.startsWith("V:"); }
 
 QString TMplayerFunc::FormatSeconds(int seconds)
 {

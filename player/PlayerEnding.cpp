@@ -3,6 +3,8 @@
 #include "process/JvCreateProcess.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 void LetPlayerEnd(TJvCreateProcess* runner)
@@ -12,8 +14,20 @@ void LetPlayerEnd(TJvCreateProcess* runner)
     // Destroying the runner now would drop the request before it is written.
     runner->setParent(QCoreApplication::instance());
     runner->OnRead = nullptr;
-    runner->OnTerminate = [](TJvCreateProcess* sender, quint32) { sender->deleteLater(); };
+    QEventLoop untilEnded;
+    bool ended = false;
+    runner->OnTerminate = [&](TJvCreateProcess* sender, quint32) {
+        ended = true;
+        sender->deleteLater();
+        untilEnded.quit();
+    };
     runner->WriteInput("quit\n");
+    QTimer::singleShot(PlayerWindowGrace, &untilEnded, &QEventLoop::quit);
+    const QPointer<TJvCreateProcess> kept(runner);
+    untilEnded.exec(QEventLoop::ExcludeUserInputEvents);
+    if (ended || !kept)
+        return;
+    runner->OnTerminate = [](TJvCreateProcess* sender, quint32) { sender->deleteLater(); };
     // Detaching closes both pipes; the runner still reaps the player.
     QTimer::singleShot(PlayerQuitGrace, runner, [runner] { runner->deleteLater(); });
 }

@@ -15,6 +15,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   dpkg-dev fakeroot file lintian desktop-file-utils appstream xdg-user-dirs
   xdotool openbox imagemagick
+  sway xwayland grim qt6-wayland x11-xserver-utils
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 // The notification-area icon on a real X display; trayer provides the
-// notification area. Run under xvfb-run.
+// notification area. Run under xvfb-run, on a session bus of the test's own
+// where no StatusNotifier watcher runs, so that the icon docks the X11 way.
+#include "PrivateBus.h"
 #include "ProgramFixture.h"
 #include "app/FFmpegGUI.h"
 #include "components/ImageList.h"
@@ -71,6 +73,7 @@ private slots:
     {
         QVERIFY(trayer.state() == QProcess::NotRunning && !QSystemTrayIcon::isSystemTrayAvailable());
         TFFmpegFrm* window = fixture->Start();
+        QVERIFY(!window->JvTrayIcon->TrayShown());
         window->showMinimized();
         QTest::qWait(200);
         QVERIFY(window->isVisible());
@@ -84,6 +87,7 @@ private slots:
         QCOMPARE(window->JvTrayIcon->Hint(), QString("Movarin"));
         QCOMPARE(window->JvTrayIcon->IconIndex(), int(TImageList::Added));
         QVERIFY(window->JvTrayIcon->Visible());
+        QVERIFY(window->JvTrayIcon->TrayShown());
         QVERIFY(!window->JvTimer->isActive());
     }
 
@@ -149,5 +153,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTray)
+// The bus must be the test's own before the application first uses one.
+int main(int argc, char* argv[])
+{
+    const PrivateBus bus;
+    QApplication application(argc, argv);
+    TestTray test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_tray.moc"

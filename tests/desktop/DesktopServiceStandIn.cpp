@@ -2,7 +2,9 @@
 // "logind" answers Inhibit with one end of a pipe and reports when the
 // caller has let go of it; "notifications" records Notify and invokes the
 // default action of the latest notification when "activate" arrives on its
-// input. Every line it prints is one record.
+// input; "watcher" keeps the list of tray icons (StatusNotifier items) and
+// has a host that shows them until "hostgone" arrives on its input ("host"
+// brings it back). Every line it prints is one record.
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -93,6 +95,35 @@ private:
     uint count = 0;
 };
 
+class StatusNotifierWatcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ RegisteredStatusNotifierItems)
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ IsStatusNotifierHostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ ProtocolVersion)
+public:
+    bool hostRegistered = true;
+    QStringList RegisteredStatusNotifierItems() const { return items; }
+    bool IsStatusNotifierHostRegistered() const { return hostRegistered; }
+    int ProtocolVersion() const { return 0; }
+signals:
+    void StatusNotifierItemRegistered(const QString& item);
+    void StatusNotifierHostRegistered();
+public slots:
+    // A bus name stands for its item at the usual path, as the desktop's
+    // own watchers list it.
+    void RegisterStatusNotifierItem(const QString& serviceOrPath)
+    {
+        Record("RegisterStatusNotifierItem|" + serviceOrPath);
+        items << serviceOrPath + "/StatusNotifierItem";
+        emit StatusNotifierItemRegistered(items.last());
+    }
+    void RegisterStatusNotifierHost(const QString&) {}
+
+private:
+    QStringList items;
+};
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -121,11 +152,30 @@ int main(int argc, char** argv)
             if (QByteArray(buffer, got).contains("activate"))
                 emit notifications->ActionInvoked(notifications->latestId, "default");
         });
+    } else if (role == "watcher") {
+        auto* watcher = new StatusNotifierWatcher;
+        service = watcher;
+        name = "org.kde.StatusNotifierWatcher";
+        path = "/StatusNotifierWatcher";
+        auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        QObject::connect(input, &QSocketNotifier::activated, &app, [watcher, input] {
+            char buffer[64];
+            const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got <= 0) {
+                input->setEnabled(false);
+                return;
+            }
+            const QByteArray said(buffer, got);
+            watcher->hostRegistered = !said.contains("hostgone");
+            Record(watcher->hostRegistered ? "host" : "hostgone");
+        });
     } else {
-        std::fprintf(stderr, "usage: %s logind|notifications\n", argv[0]);
+        std::fprintf(stderr, "usage: %s logind|notifications|watcher\n", argv[0]);
         return 2;
     }
-    if (!bus.registerObject(path, service, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
+    if (!bus.registerObject(path, service,
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals
+                                | QDBusConnection::ExportAllProperties)
         || !bus.registerService(name)) {
         std::fprintf(stderr, "cannot serve %s: %s\n", qPrintable(name), qPrintable(bus.lastError().message()));
         return 1;

@@ -4,7 +4,9 @@
 #include "PrivateBus.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/LogindSleepInhibitor.h"
+#include "desktop/StatusNotifierArea.h"
 
+#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QtTest>
 #include <memory>
@@ -99,6 +101,37 @@ private slots:
         notifier.Notify("Conversion finished", "1 file converted", [&activated] { activated = true; });
         QTest::qWait(300); // the error answer arrives and is dropped
         QVERIFY(!activated);
+    }
+
+    // What the StatusNotifier watcher says decides whether a tray icon is
+    // shown: only a host draws the items, and only the process's own item
+    // counts for it.
+    void statusNotifierAreaAsTheWatcherTellsIt()
+    {
+        using namespace std::chrono_literals;
+        const QDBusConnection session = QDBusConnection::sessionBus();
+        QElapsedTimer waited;
+        waited.start();
+        TStatusNotifierArea none = TStatusNotifierArea::Read(session, 2000ms);
+        QVERIFY2(waited.elapsed() < 1000, "an absent watcher was waited for");
+        QVERIFY(!none.watcherRunning && !none.hostRegistered && none.items.isEmpty());
+
+        BusService watcher(StandIn, {"watcher"});
+        QDBusMessage registration = QDBusMessage::createMethodCall(
+            "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
+            "RegisterStatusNotifierItem");
+        registration << QString("org.kde.StatusNotifierItem-4242-1");
+        QCOMPARE(session.call(registration).type(), QDBusMessage::ReplyMessage);
+        const TStatusNotifierArea shown = TStatusNotifierArea::Read(session, 2000ms);
+        QVERIFY(shown.watcherRunning && shown.hostRegistered);
+        QVERIFY(shown.HoldsItemOf(4242));
+        QVERIFY(!shown.HoldsItemOf(424));
+        QVERIFY(!shown.HoldsItemOf(42421));
+
+        watcher.Write("hostgone\n");
+        QTRY_VERIFY(watcher.Records().contains("hostgone"));
+        const TStatusNotifierArea hostless = TStatusNotifierArea::Read(session, 2000ms);
+        QVERIFY(hostless.watcherRunning && !hostless.hostRegistered && hostless.HoldsItemOf(4242));
     }
 };
 

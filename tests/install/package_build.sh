@@ -22,6 +22,10 @@ depends=$(field Depends)
 for needed in ffmpeg mplayer libsqlite3-0 libmediainfo0v5 qt6-qpa-plugins libqt6svg6 xdg-utils libqt6widgets6 libqt6dbus6 libc6; do
     printf '%s\n' "$depends" | tr ',' '\n' | grep -qE "^ *$needed( |$)" || fail "Depends lacks $needed: $depends"
 done
+recommends=$(field Recommends)
+for wanted in xdg-user-dirs qt6-wayland; do
+    printf '%s\n' "$recommends" | tr ',' '\n' | grep -qE "^ *$wanted( |$)" || fail "Recommends lacks $wanted: $recommends"
+done
 contents=$(dpkg-deb --contents "$deb")
 expect_contains "licence in the package" "$contents" "./usr/share/doc/movarin/copyright"
 expect_contains "licence named" "$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/movarin/copyright)" \

@@ -14,6 +14,7 @@
 #include "process/JvCreateProcess.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -85,6 +86,9 @@ private slots:
         const bool opened = PlayWhileOpen(window, [&](TMplayerFrm& frm) {
             seen = &frm;
             QCOMPARE(QApplication::activeModalWidget(), &frm);
+            // Kept with the main window by the desktop, as its child.
+            QCOMPARE(frm.parentWidget(), window);
+            QVERIFY(frm.isWindow());
             QCOMPARE(frm.windowTitle(), QString("Mini Player"));
             QCOMPARE(frm.size(), QSize(372, 310));
             QCOMPARE(frm.minimumSize(), frm.maximumSize());
@@ -162,6 +166,65 @@ private slots:
         QVERIFY(ErrorTexts(fixture.Shown).isEmpty());
     }
 
+    // What the player says went wrong shows in the panel and on the main
+    // window's status line; the clock goes on with the status lines around
+    // the errors.
+    void playerFailuresAreToldAndTheClockGoesOn_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("outputs");
+        QTest::addColumn<QStringList>("elapsed"); // after each output
+        QTest::addColumn<QStringList>("failures");
+        const QString badWindow = "X11 error: BadWindow (invalid Window parameter)";
+        const QByteArray status = " V:   1.0 A-V:  0.000 ct:  0.000   0/  0 ??% ??% ??,?% 0 0 \x1b[J\r";
+        QTest::newRow("X11 errors between status lines")
+            << QList<QByteArray>{"A:   1.0" + status, badWindow.toUtf8() + "\n", "A:   2.0" + status,
+                                 badWindow.toUtf8() + "\nX11 error: BadDrawable (invalid Pixmap or Window parameter)\n"}
+            << QStringList{"00:00:01", "00:00:01", "00:00:02", "00:00:02"}
+            << QStringList{"", badWindow, badWindow, "X11 error: BadDrawable (invalid Pixmap or Window parameter)"};
+        QTest::newRow("no video output at all")
+            << QList<QByteArray>{"Failed to open LIRC support. You will not be able to use your remote control.\n"
+                                 "Starting playback...\n",
+                                 "vo: couldn't open the X11 display ()!\nFATAL: Cannot initialize video driver.\n"}
+            << QStringList{"00:00:00", "00:00:00"}
+            << QStringList{"", "FATAL: Cannot initialize video driver."};
+    }
+    void playerFailuresAreToldAndTheClockGoesOn()
+    {
+        QFETCH(QList<QByteArray>, outputs);
+        QFETCH(QStringList, elapsed);
+        QFETCH(QStringList, failures);
+        ProgramFixture fixture;
+        TFFmpegFrm* window = fixture.Start();
+        ScriptedPlayer player(outputs, Ending::Exit);
+        ListAndSelect(window, m_threeSeconds);
+        QVERIFY(PlayWhileOpen(window, [&](TMplayerFrm& frm) {
+            QList<QByteArray> delivered;
+            RecordDeliveries(frm, delivered);
+            for (int index = 0; index < outputs.size(); ++index) {
+                const qsizetype before = delivered.size();
+                player.Release(index);
+                QTRY_VERIFY(delivered.size() > before);
+                QTest::qWait(100); // the rest of the step, should it come apart
+                QCOMPARE(frm.JvLabBgTime->text(), elapsed[index]);
+                QCOMPARE(frm.JvMplayer->Failure(), failures[index]);
+                if (!failures[index].isEmpty())
+                    QCOMPARE(window->JvEditCmdMsg->text(), "mplayer: " + failures[index]);
+            }
+            // The panel shows the failure where the video would be.
+            const QImage panel = frm.JvMplayer->grab().toImage();
+            bool written = false;
+            for (int y = 0; y < panel.height() && !written; ++y)
+                for (int x = 0; x < panel.width() && !written; ++x)
+                    written = panel.pixelColor(x, y) != TMplayerPanel::Background;
+            QVERIFY2(written, "the panel does not show the failure");
+            player.Release(outputs.size());
+            QTRY_COMPARE(frm.JvCmdProc->State(), TJvCreateProcess::TState::Idle);
+        }));
+        // The status line keeps it once the mini player has closed.
+        QCOMPARE(window->JvEditCmdMsg->text(), "mplayer: " + failures.last());
+        QVERIFY(ErrorTexts(fixture.Shown).isEmpty());
+    }
+
     void statusLineWithoutSecondsIsShownAsAnErrorAndPlaybackGoesOn()
     {
         ProgramFixture fixture;
@@ -211,7 +274,8 @@ private slots:
             player.Release(0);
             QTRY_COMPARE(frm.JvLabBgTime->text(), QString("00:00:01"));
         }));
-        // The window is gone while the player still runs: nothing waited.
+        // The window is gone while the player still runs: it waited only a
+        // moment for it.
         QCOMPARE(MplayerFrm, nullptr);
         QCOMPARE(OwnChildProcesses().size(), 1);
         // Once its pipes are taken it ends at its next status line.

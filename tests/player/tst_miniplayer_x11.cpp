@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
@@ -28,16 +29,24 @@ bool ShowsMoreThanTheBackground(const QImage& image)
     return false;
 }
 
-// The title the window manager is given for a window.
-QString XWindowTitle(WId window)
+// What the window manager is told of a window: one property as xprop
+// shows it, after the "=" or ":".
+QString XProperty(WId window, const QString& property)
 {
     QProcess xprop;
-    xprop.start("xprop", {"-id", QString::number(window), "_NET_WM_NAME"});
+    xprop.start("xprop", {"-id", QString::number(window), property});
     if (!xprop.waitForFinished(10000))
         return "xprop did not answer";
     const QString answer = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
-    const qsizetype start = answer.indexOf('"');
-    return start < 0 ? answer : answer.mid(start + 1, answer.lastIndexOf('"') - start - 1);
+    const qsizetype start = answer.indexOf(QRegularExpression("[=:]"));
+    return start < 0 ? answer : answer.mid(start + 1).trimmed();
+}
+
+// The title the window manager is given for a window.
+QString XWindowTitle(WId window)
+{
+    const QString quoted = XProperty(window, "_NET_WM_NAME");
+    return quoted.mid(1, quoted.size() - 2);
 }
 
 } // namespace
@@ -116,7 +125,9 @@ private slots:
         QVERIFY(ErrorTexts(fixture.Shown).isEmpty());
     }
 
-    // The window manager shows each title as the program gives it.
+    // The window manager shows each title as the program gives it, knows
+    // both windows by the program's class and icon, and keeps the mini
+    // player with the main window.
     void titlesAreTheProgramsOwn()
     {
         ProgramFixture fixture;
@@ -126,6 +137,12 @@ private slots:
         QVERIFY(PlayWhileOpen(window, [&](TMplayerFrm& frm) {
             QVERIFY(QTest::qWaitForWindowExposed(&frm));
             QCOMPARE(XWindowTitle(frm.winId()), QString("Mini Player"));
+            QCOMPARE(XProperty(frm.winId(), "WM_TRANSIENT_FOR").split(' ').last().toULongLong(nullptr, 0),
+                     window->winId());
+            for (const WId shown : {window->winId(), frm.winId()}) {
+                QVERIFY2(XProperty(shown, "WM_CLASS").endsWith(", \"Movarin\""), qPrintable(XProperty(shown, "WM_CLASS")));
+                QVERIFY2(XProperty(shown, "_NET_WM_ICON").startsWith("Icon ("), "no window icon");
+            }
         }));
     }
 };
