@@ -62,8 +62,9 @@ bool TJvTrayIcon::TrayShown() const
 {
     if (!m_icon->isVisible())
         return false;
-    const TStatusNotifierArea area = TStatusNotifierArea::Read(QDBusConnection::sessionBus(), WatcherPatience);
-    if (area.HoldsItemOf(QCoreApplication::applicationPid()))
+    const TStatusNotifierArea area =
+        TStatusNotifierArea::Read(QDBusConnection::sessionBus(), QCoreApplication::applicationPid(), WatcherPatience);
+    if (area.holdsItemOfProcess)
         return area.hostRegistered;
     // Not an item: Qt docks the icon in an X11 tray, when there is one.
     return QGuiApplication::platformName() == "xcb" && QSystemTrayIcon::isSystemTrayAvailable();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QStringList>
 
 #include <chrono>
 
@@ -12,13 +11,10 @@
 struct TStatusNotifierArea {
     bool watcherRunning = false;
     bool hostRegistered = false;
-    QStringList items; // as the watcher lists them, "<bus name>/<path>"
+    // One of the items belongs to the process asked about.
+    bool holdsItemOfProcess = false;
 
-    // Asks the watcher, waiting at most `patience` for its answer; a silent or
-    // absent watcher counts as none.
-    static TStatusNotifierArea Read(const QDBusConnection& bus, std::chrono::milliseconds patience);
-
-    // Whether one of the items is a tray icon of the process; Qt names the
-    // bus name of each "org.kde.StatusNotifierItem-<pid>-<number>".
-    bool HoldsItemOf(qint64 pid) const;
+    // Asks the watcher, and the bus whose each item is, waiting at most
+    // `patience` for each answer; a silent or absent watcher counts as none.
+    static TStatusNotifierArea Read(const QDBusConnection& bus, qint64 pid, std::chrono::milliseconds patience);
 };

@@ -1,5 +1,4 @@
 #include "player/MplayerFunc.h"
-#include "engine/FFmpegFrmComponents.h"
 #include "engine/ProgramFolder.h"
 #include "media/MediaInfoDll.h"
 #include "player/JvColorTrkBar.h"
@@ -16,7 +15,9 @@
 
 TMplayerFunc::TMplayerFunc()
     : VideoWindow(MplayerFrm->JvMplayer->winId()), JvMplayer(MplayerFrm->JvMplayer),
-      JvEditCmdMsg(FFmpegFrm ? FFmpegFrm->JvEditCmdMsg : nullptr), PlayerPath(MplayerPath(ProgramFolder())),
+      JvEditCmdMsg(MplayerFrm->parentWidget() ? MplayerFrm->parentWidget()->findChild<QLineEdit*>("JvEditCmdMsg")
+                                              : nullptr),
+      PlayerPath(MplayerPath(ProgramFolder())),
       JvLabBgTime(MplayerFrm->JvLabBgTime), JvLabEdTime(MplayerFrm->JvLabEdTime),
       JvColorTrkBar(MplayerFrm->JvColorTrkBar), JvCmdProc(MplayerFrm->JvCmdProc)
 {

@@ -50,7 +50,7 @@ public:
 private:
     WId VideoWindow;
     TMplayerPanel* JvMplayer;
-    QLineEdit* JvEditCmdMsg; // the main window's status line
+    QLineEdit* JvEditCmdMsg; // the status line of the window that opened it, if any
     QString PlayerPath;
     QLabel* JvLabBgTime;
     QLabel* JvLabEdTime;

@@ -34,9 +34,8 @@ private slots:
     {
         ProgramFixture fixture;
         TFFmpegFrm* window = fixture.Start();
-        const QString item = QStringLiteral("RegisterStatusNotifierItem|org.kde.StatusNotifierItem-%1-")
-                                 .arg(QCoreApplication::applicationPid());
-        QTRY_VERIFY(!watcher.Records().filter(item).isEmpty());
+        QTRY_VERIFY2(!watcher.Records().filter("RegisterStatusNotifierItem|").isEmpty(),
+                     qPrintable(watcher.Records().join('\n')));
         QVERIFY(window->JvTrayIcon->TrayShown());
         QVERIFY(minimise(window));
         QTRY_VERIFY(!window->isVisible());

@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,6 +25,20 @@ void Record(const QString& line)
 {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// Whatever the test writes to the service's input, as it arrives.
+void OnInput(QCoreApplication& app, std::function<void(const QByteArray&)> handle)
+{
+    auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    QObject::connect(input, &QSocketNotifier::activated, &app, [input, handle] {
+        char buffer[64];
+        const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0)
+            input->setEnabled(false);
+        else
+            handle(QByteArray(buffer, got));
+    });
 }
 
 } // namespace
@@ -141,15 +156,8 @@ int main(int argc, char** argv)
         service = notifications;
         name = "org.freedesktop.Notifications";
         path = "/org/freedesktop/Notifications";
-        auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
-        QObject::connect(input, &QSocketNotifier::activated, &app, [notifications, input] {
-            char buffer[64];
-            const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got <= 0) {
-                input->setEnabled(false);
-                return;
-            }
-            if (QByteArray(buffer, got).contains("activate"))
+        OnInput(app, [notifications](const QByteArray& said) {
+            if (said.contains("activate"))
                 emit notifications->ActionInvoked(notifications->latestId, "default");
         });
     } else if (role == "watcher") {
@@ -157,15 +165,7 @@ int main(int argc, char** argv)
         service = watcher;
         name = "org.kde.StatusNotifierWatcher";
         path = "/StatusNotifierWatcher";
-        auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
-        QObject::connect(input, &QSocketNotifier::activated, &app, [watcher, input] {
-            char buffer[64];
-            const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got <= 0) {
-                input->setEnabled(false);
-                return;
-            }
-            const QByteArray said(buffer, got);
+        OnInput(app, [watcher](const QByteArray& said) {
             watcher->hostRegistered = !said.contains("hostgone");
             Record(watcher->hostRegistered ? "host" : "hostgone");
         });

@@ -105,33 +105,45 @@ private slots:
 
     // What the StatusNotifier watcher says decides whether a tray icon is
     // shown: only a host draws the items, and only the process's own item
-    // counts for it.
+    // counts for it, however the item is named on the bus.
     void statusNotifierAreaAsTheWatcherTellsIt()
     {
         using namespace std::chrono_literals;
-        const QDBusConnection session = QDBusConnection::sessionBus();
+        QDBusConnection session = QDBusConnection::sessionBus();
+        const qint64 self = QCoreApplication::applicationPid();
         QElapsedTimer waited;
         waited.start();
-        TStatusNotifierArea none = TStatusNotifierArea::Read(session, 2000ms);
+        const TStatusNotifierArea none = TStatusNotifierArea::Read(session, self, 2000ms);
         QVERIFY2(waited.elapsed() < 1000, "an absent watcher was waited for");
-        QVERIFY(!none.watcherRunning && !none.hostRegistered && none.items.isEmpty());
+        QVERIFY(!none.watcherRunning && !none.hostRegistered && !none.holdsItemOfProcess);
 
         BusService watcher(StandIn, {"watcher"});
-        QDBusMessage registration = QDBusMessage::createMethodCall(
-            "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
-            "RegisterStatusNotifierItem");
-        registration << QString("org.kde.StatusNotifierItem-4242-1");
-        QCOMPARE(session.call(registration).type(), QDBusMessage::ReplyMessage);
-        const TStatusNotifierArea shown = TStatusNotifierArea::Read(session, 2000ms);
-        QVERIFY(shown.watcherRunning && shown.hostRegistered);
-        QVERIFY(shown.HoldsItemOf(4242));
-        QVERIFY(!shown.HoldsItemOf(424));
-        QVERIFY(!shown.HoldsItemOf(42421));
+        const TStatusNotifierArea empty = TStatusNotifierArea::Read(session, self, 2000ms);
+        QVERIFY(empty.watcherRunning && empty.hostRegistered && !empty.holdsItemOfProcess);
+
+        auto registerItem = [&](const QString& name) {
+            QDBusMessage registration =
+                QDBusMessage::createMethodCall("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                               "org.kde.StatusNotifierWatcher", "RegisterStatusNotifierItem");
+            registration << name;
+            return session.call(registration).type() == QDBusMessage::ReplyMessage;
+        };
+        // Someone else's item: the watcher's own connection stands in.
+        QVERIFY(registerItem("org.kde.StatusNotifierWatcher"));
+        QVERIFY(!TStatusNotifierArea::Read(session, self, 2000ms).holdsItemOfProcess);
+        for (const QString& ours : {session.baseService(), QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(self)}) {
+            if (!ours.startsWith(':'))
+                QVERIFY(session.registerService(ours));
+            QVERIFY(registerItem(ours));
+            const TStatusNotifierArea shown = TStatusNotifierArea::Read(session, self, 2000ms);
+            QVERIFY2(shown.watcherRunning && shown.hostRegistered && shown.holdsItemOfProcess, qPrintable(ours));
+            QVERIFY(!TStatusNotifierArea::Read(session, self + 1, 2000ms).holdsItemOfProcess);
+        }
 
         watcher.Write("hostgone\n");
         QTRY_VERIFY(watcher.Records().contains("hostgone"));
-        const TStatusNotifierArea hostless = TStatusNotifierArea::Read(session, 2000ms);
-        QVERIFY(hostless.watcherRunning && !hostless.hostRegistered && hostless.HoldsItemOf(4242));
+        const TStatusNotifierArea hostless = TStatusNotifierArea::Read(session, self, 2000ms);
+        QVERIFY(hostless.watcherRunning && !hostless.hostRegistered && hostless.holdsItemOfProcess);
     }
 };
 

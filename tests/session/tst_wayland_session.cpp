@@ -112,7 +112,9 @@ class TestWaylandSession : public QObject {
         m_playerLog = m_work.filePath("player.log");
         QFile player(folder + "/bin/mplayer");
         QVERIFY(player.open(QIODevice::WriteOnly));
-        player.write(QStringLiteral("#!/bin/sh\n%1 \"$@\" 2>&1 | tee -a '%2'\n")
+        player.write(QStringLiteral("#!/bin/sh\n"
+                                    "echo \"platform asked of Qt: ${QT_QPA_PLATFORM:-none}\" >> '%2'\n"
+                                    "%1 \"$@\" 2>&1 | tee -a '%2'\n")
                          .arg(QStandardPaths::findExecutable("mplayer"), m_playerLog)
                          .toUtf8());
         player.close();
@@ -221,6 +223,8 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString played = QString::fromUtf8(log.readAll());
         QVERIFY2(played.contains("A:"), qPrintable(played));
+        // The program's own choice of platform stays its own.
+        QVERIFY2(played.contains("platform asked of Qt: none\n"), qPrintable(played));
         QVERIFY2(MissingWindowErrors(played).isEmpty(), qPrintable(MissingWindowErrors(played).join('\n')));
         const QString said = QString::fromUtf8(program.readAllStandardError());
         QVERIFY2(said.trimmed().isEmpty(), qPrintable(said));
