@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -50,6 +51,8 @@ TFFmpegFrm::TFFmpegFrm()
     buildShortcuts();
     setTabOrder();
     wireEvents();
+    // At the end of the session nobody is there to answer a question.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_closeWithoutAsking = true; });
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
     FFmpegFrm = this;
@@ -88,6 +91,7 @@ void TFFmpegFrm::wireEvents()
     onClick("JvBtnSltDir", &TFFmpegFrm::JvBtnSltDirClick);
     onClick("JvBtnOpenDir", &TFFmpegFrm::JvBtnOpenDirClick);
     FileListView->viewport()->installEventFilter(this);
+    connect(FileListView, &QWidget::customContextMenuRequested, this, &TFFmpegFrm::FileListViewContextPopup);
     FileListView->viewport()->setAcceptDrops(true);
     for (const OptionKind& kind : OptionKinds) {
         auto* selector = findChild<TJvComboBox*>(kind.selectorName);
@@ -125,6 +129,12 @@ void TFFmpegFrm::FileListViewClick() { WithController([](TFFmpegFunc& c) { c.Sho
 void TFFmpegFrm::FileListViewDragDrop(const QList<QUrl>& dropped)
 {
     WithController([&dropped](TFFmpegFunc& c) { c.AddDroppedFiles(dropped); });
+}
+void TFFmpegFrm::FileListViewContextPopup(const QPoint& pos)
+{
+    const bool onRow = FileListView->itemAt(pos) != nullptr;
+    WithController([onRow](TFFmpegFunc& c) { c.EnableListMenu(onRow); });
+    FileListMenu->popup(FileListView->viewport()->mapToGlobal(pos));
 }
 void TFFmpegFrm::JvBtnSltDirClick() { WithController([](TFFmpegFunc& c) { c.ChooseOutputDir(); }); }
 void TFFmpegFrm::JvBtnOpenDirClick() { WithController([](TFFmpegFunc& c) { c.OpenOutputDir(); }); }
@@ -171,6 +181,20 @@ void TFFmpegFrm::FormShow()
     WithController([](TFFmpegFunc& c) { c.RestoreBatchList(); });
 }
 
+bool TFFmpegFrm::FormCloseQuery()
+{
+    bool goesAhead = true;
+    WithController([&goesAhead](TFFmpegFunc& c) { goesAhead = c.MayClose(); });
+    // An end of the program that came while the question was open wins.
+    return goesAhead || m_closeWithoutAsking;
+}
+
+void TFFmpegFrm::CloseWithoutAsking()
+{
+    m_closeWithoutAsking = true;
+    close();
+}
+
 void TFFmpegFrm::FormClose() { WithController([](TFFmpegFunc& c) { c.StopOnClose(); }); }
 
 bool TFFmpegFrm::eventFilter(QObject* watched, QEvent* event)
@@ -207,6 +231,10 @@ void TFFmpegFrm::showEvent(QShowEvent* event)
 
 void TFFmpegFrm::closeEvent(QCloseEvent* event)
 {
+    if (!m_closeWithoutAsking && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
     QCoreApplication::quit();

@@ -20,7 +20,13 @@ public:
     TFFmpegFrm();
     ~TFFmpegFrm() override;
 
+    // Closes for an end of the program that nobody is there to answer for
+    // (a termination signal, the end of the session): no question.
+    void CloseWithoutAsking();
+
     QMenu* JvPopupMenu = nullptr;
+    // The file list's menu: its entries are the list's actions.
+    QMenu* FileListMenu = nullptr;
     QTabWidget* JvPageControl = nullptr;
 
 protected:
@@ -53,6 +59,7 @@ private:
     void QuitBtnClick();
     void FileListViewClick();
     void FileListViewDragDrop(const QList<QUrl>& dropped);
+    void FileListViewContextPopup(const QPoint& pos);
     void JvBtnSltDirClick();
     void JvBtnOpenDirClick();
     void SelectorChange(TJvComboBox* selector);
@@ -68,7 +75,9 @@ private:
     void Quit1Click();
     void FormShow();
     void FormClose();
+    bool FormCloseQuery();
 
     bool m_shown = false;
+    bool m_closeWithoutAsking = false;
     TBatchClock m_batchClock;
 };

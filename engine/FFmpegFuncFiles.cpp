@@ -8,9 +8,13 @@
 #include "components/CursorEdit.h"
 #include "components/Dialogs.h"
 #include "media/MediaInfoDll.h"
+#include "settings/SqliteQuery.h"
+#include "settings/Statements.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -66,7 +70,11 @@ private:
 
 } // namespace
 
-void TFFmpegFunc::ClearInfoPanel() { ShowInfoPanelValues(EmptyInfoPanelValues()); }
+void TFFmpegFunc::ClearInfoPanel()
+{
+    ShowInfoPanelValues(EmptyInfoPanelValues());
+    FFmpegFrm->InfoPanelSource.clear();
+}
 
 // Every line loses its value first, so the caption line and the headings are
 // left without one, whatever they held.
@@ -82,8 +90,14 @@ void TFFmpegFunc::ShowInfoPanelValues(const InfoPanelValues& values)
 
 void TFFmpegFunc::AddFile()
 {
-    if (OpenDialog1->Execute())
-        AddFiles(OpenDialog1->Files);
+    RunStatement(Statements::SelectSourceDir());
+    OpenDialog1->InitialDir = SqliteQuery.RecordCount() > 0 ? QString::fromUtf8(SqliteQuery.FieldAsString(0)) : QString();
+    if (!OpenDialog1->Execute())
+        return;
+    AddFiles(OpenDialog1->Files);
+    // Kept with the other choices: the next Add opens there, also after a
+    // restart.
+    RunStatement(Statements::UpdateSourceDir(QFileInfo(OpenDialog1->FileName).absolutePath().toUtf8()));
 }
 
 void TFFmpegFunc::AddDroppedFiles(const QList<QUrl>& dropped)
@@ -117,8 +131,10 @@ void TFFmpegFunc::AddFiles(const QStringList& paths)
 
 void TFFmpegFunc::ShowFileInfo(const QString& path)
 {
-    if (const std::optional<InfoPanelValues> values = DescribeFile(path, MakeInfoPanelValues))
+    if (const std::optional<InfoPanelValues> values = DescribeFile(path, MakeInfoPanelValues)) {
         ShowInfoPanelValues(*values);
+        FFmpegFrm->InfoPanelSource = path;
+    }
 }
 
 int TFFmpegFunc::SelectedRow() const
@@ -154,8 +170,23 @@ void TFFmpegFunc::DeleteSelectedFile()
         // would remove a row the user never chose.
         FileListView->clearSelection();
     }
-    if (BatchRows.Count() == 0)
+    // The panel must not describe a file that is no longer listed.
+    const QList<TBatchRow>& rows = BatchRows.All();
+    if (std::none_of(rows.begin(), rows.end(),
+                     [](const TBatchRow& row) { return row.source == FFmpegFrm->InfoPanelSource; }))
         ClearInfoPanel();
+}
+
+void TFFmpegFunc::EnableListMenu(bool onRow)
+{
+    // A batch reads the rows by their places; a click beside the rows
+    // means none of them, whatever is still selected.
+    const bool idle = AddFileBtn->isEnabled();
+    const QList<int> rows = onRow ? SelectedRows() : QList<int>();
+    const bool anyEnded = std::any_of(rows.begin(), rows.end(),
+                                      [this](int row) { return BatchRows.At(row).state != TRowState::Waiting; });
+    FFmpegFrm->ConvertAgain1->setEnabled(idle && anyEnded);
+    FFmpegFrm->RemoveFile1->setEnabled(idle && !rows.isEmpty());
 }
 
 void TFFmpegFunc::ConvertSelectedAgain()

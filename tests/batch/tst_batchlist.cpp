@@ -120,7 +120,7 @@ private slots:
         QTest::newRow("waiting") << Row("/videos/a.avi", TRowState::Waiting) << true << int(TRowState::Waiting)
                                  << QString() << QStringList();
         QTest::newRow("completed, warning and notes kept") << FullRow() << true << int(TRowState::Completed)
-                                                           << ShownToolTip(FullRow()) << QStringList();
+                                                           << ShownToolTip(FullRow()).mid(FullRow().source.size() + 1) << QStringList();
         QTest::newRow("converting: interrupted, output goes")
             << converting << true << int(TRowState::Failed) << interrupted << QStringList{"/out/a.mp4"};
         QTest::newRow("converting over a file that was there: it stays")
@@ -137,7 +137,10 @@ private slots:
             RestoreBatchRows({kept}, [&](const QString& source) { return source == kept.source && sourceExists; });
         QCOMPARE(restored.rows.size(), 1);
         QTEST(int(restored.rows[0].state), "state");
-        QTEST(ShownToolTip(restored.rows[0]), "toolTip");
+        // The tool tip's first line is the full path.
+        const QString toolTip = ShownToolTip(restored.rows[0]);
+        QVERIFY(toolTip.startsWith(kept.source));
+        QTEST(toolTip.mid(kept.source.size() + 1), "toolTip");
         QTEST(restored.unfinishedOutputs, "removed");
         QCOMPARE(restored.rows[0].source, kept.source);
     }
