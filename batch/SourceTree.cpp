@@ -82,10 +82,8 @@ public:
         const QFileInfo entry(given);
         if (entry.isDir())
             ScanFolder(entry.absoluteFilePath(), entry.absoluteFilePath());
-        else if (entry.isFile())
-            AddFile(entry, entry.absolutePath());
         else
-            m_scan.unreadable << QDir::cleanPath(entry.absoluteFilePath());
+            AddFile(entry, entry.absolutePath());
     }
 
     TSourceScan Result()
@@ -97,7 +95,10 @@ public:
 private:
     void AddFile(const QFileInfo& file, const QString& addedFrom)
     {
-        if (!m_filesSeen.insert(file.canonicalFilePath()).second)
+        // A file that is not there (any more) has no canonical path; its row
+        // tells that when it starts.
+        const QString identity = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+        if (!m_filesSeen.insert(identity).second)
             return;
         m_scan.sources << TFoundSource{QDir::cleanPath(file.absoluteFilePath()), QDir::cleanPath(addedFrom)};
         m_foldersWithSources.insert(file.absolutePath());

@@ -17,11 +17,11 @@ struct TSourceScan {
     QList<TFoundSource> sources;
     int folders = 0;        // folders that the added files lie in
     int skipped = 0;        // files inside the given folders that are no video, or still being written
-    QStringList unreadable; // given paths and folders below them that could not be read
+    QStringList unreadable; // folders that could not be read
 };
 
-// The files to add for paths a user gave. A file given alone is added as it
-// is. A folder adds the files of its whole tree whose extension is one of the
+// The files to add for paths a user gave. A path given that is no folder is
+// added as it is, as a file the user chose. A folder adds the files of its whole tree whose extension is one of the
 // given ones (any letter case), folder by folder in natural order (each
 // folder's files, then its subfolders; "clip2" before "clip10"). Hidden files
 // and folders are passed over, so are files still being downloaded. A folder

@@ -116,9 +116,9 @@ private slots:
         QTest::newRow("an unreadable folder is named, the rest is added")
             << QStringList{"@/s/a.mp4", "@/s/locked!", "@/s/z/b.mp4"} << QStringList{"@/s"}
             << QStringList{"@/s/a.mp4 <- @/s", "@/s/z/b.mp4 <- @/s"} << 0 << QStringList{"@/s/locked"};
-        QTest::newRow("a path that is not there")
-            << QStringList{"@/s/a.mp4"} << QStringList{"@/gone", "@/s/a.mp4"} << QStringList{"@/s/a.mp4 <- @/s"} << 0
-            << QStringList{"@/gone"};
+        QTest::newRow("a chosen file that is not there is added for its row to tell")
+            << QStringList{"@/s/a.mp4"} << QStringList{"@/gone.mp4", "@/s/a.mp4"}
+            << QStringList{"@/gone.mp4 <- @", "@/s/a.mp4 <- @/s"} << 0 << QStringList{};
     }
     void scansTrees()
     {
