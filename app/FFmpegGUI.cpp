@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -90,6 +92,9 @@ void TFFmpegFrm::wireEvents()
     onClick("QuitBtn", &TFFmpegFrm::QuitBtnClick);
     onClick("JvBtnSltDir", &TFFmpegFrm::JvBtnSltDirClick);
     onClick("JvBtnOpenDir", &TFFmpegFrm::JvBtnOpenDirClick);
+    // The user's own changes only, not the loading of the saved ones.
+    connect(OutputPlacementBox, &QComboBox::activated, this, &TFFmpegFrm::OutputPlacementBoxChange);
+    connect(TrashSourcesBox, &QCheckBox::clicked, this, &TFFmpegFrm::TrashSourcesBoxClick);
     FileListView->viewport()->installEventFilter(this);
     connect(FileListView, &QWidget::customContextMenuRequested, this, &TFFmpegFrm::FileListViewContextPopup);
     FileListView->viewport()->setAcceptDrops(true);
@@ -107,6 +112,8 @@ void TFFmpegFrm::wireEvents()
     connect(ConverterProbe, &TConverterProbe::ProbeFailed, this, &TFFmpegFrm::ConverterProbeFailed);
     connect(BatchList, &TBatchListKeeper::WriteFailed, this, &TFFmpegFrm::BatchListWriteFailed);
     connect(PauseConv1, &QAction::triggered, this, &TFFmpegFrm::PauseConv1Click);
+    connect(AddFiles1, &QAction::triggered, this, &TFFmpegFrm::AddFileBtnClick);
+    connect(AddFolder1, &QAction::triggered, this, &TFFmpegFrm::AddFolder1Click);
     connect(ConvertAgain1, &QAction::triggered, this, &TFFmpegFrm::ConvertAgain1Click);
     connect(RemoveFile1, &QAction::triggered, this, &TFFmpegFrm::DelFileBtnClick);
     JvTrayIcon->OnClick = [this](Qt::MouseButton button) { JvTrayIconClick(button); };
@@ -116,6 +123,7 @@ void TFFmpegFrm::wireEvents()
 }
 
 void TFFmpegFrm::AddFileBtnClick() { WithController([](TFFmpegFunc& c) { c.AddFile(); }); }
+void TFFmpegFrm::AddFolder1Click() { WithController([](TFFmpegFunc& c) { c.AddFolder(); }); }
 void TFFmpegFrm::DelFileBtnClick() { WithController([](TFFmpegFunc& c) { c.DeleteSelectedFile(); }); }
 void TFFmpegFrm::ClearFileBtnClick() { WithController([](TFFmpegFunc& c) { c.ClearFiles(); }); }
 void TFFmpegFrm::ConvFileBtnClick() { WithController([](TFFmpegFunc& c) { c.StartConversion(); }); }
@@ -138,6 +146,8 @@ void TFFmpegFrm::FileListViewContextPopup(const QPoint& pos)
 }
 void TFFmpegFrm::JvBtnSltDirClick() { WithController([](TFFmpegFunc& c) { c.ChooseOutputDir(); }); }
 void TFFmpegFrm::JvBtnOpenDirClick() { WithController([](TFFmpegFunc& c) { c.OpenOutputDir(); }); }
+void TFFmpegFrm::OutputPlacementBoxChange() { WithController([](TFFmpegFunc& c) { c.SaveOutputPlacement(); }); }
+void TFFmpegFrm::TrashSourcesBoxClick() { WithController([](TFFmpegFunc& c) { c.SaveTrashChoice(); }); }
 void TFFmpegFrm::SelectorChange(TJvComboBox* selector)
 {
     WithController([selector](TFFmpegFunc& c) { c.SaveSelectedIndex(selector); });
@@ -174,6 +184,7 @@ void TFFmpegFrm::FormShow()
     WithController([](TFFmpegFunc& c) {
         c.LoadAllOptionLists();
         c.LoadOutputDir();
+        c.LoadOutputChoices();
         c.StartConverterProbe();
     });
     // The list does not depend on the settings: it comes back also when they

@@ -97,9 +97,9 @@ bool TOpenDialog::Execute()
     return true;
 }
 
-std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title)
+std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title, const QString& startFolder)
 {
-    const QString start = QDir::homePath();
+    const QString start = startFolder.isEmpty() ? QDir::homePath() : startFolder;
     std::optional<QStringList> answer;
     if (DialogSeam::intercept({"folder", title, QString(), start, 0}, &answer))
         return answer && !answer->isEmpty() ? std::optional<QString>(answer->constFirst()) : std::nullopt;

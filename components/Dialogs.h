@@ -31,7 +31,8 @@ private:
 };
 
 // The folder browser: the chosen folder, or nothing when cancelled.
-std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title);
+// It opens in the start folder, or in the home folder when none is given.
+std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title, const QString& start = QString());
 
 // A message box with an OK button.
 void ShowMessage(QWidget* owner, const QString& caption, const QString& text, QMessageBox::Icon icon);

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int ValueColumn = 1;
+constexpr char AddFolderTitle[] = "Add a folder of videos";
 
 // Asks the library about one file; nothing when the library is not there.
 template <typename Make>
@@ -90,34 +91,67 @@ void TFFmpegFunc::ShowInfoPanelValues(const InfoPanelValues& values)
 
 void TFFmpegFunc::AddFile()
 {
-    RunStatement(Statements::SelectSourceDir());
-    OpenDialog1->InitialDir = SqliteQuery.RecordCount() > 0 ? QString::fromUtf8(SqliteQuery.FieldAsString(0)) : QString();
+    OpenDialog1->InitialDir = LastSourceFolder();
     if (!OpenDialog1->Execute())
         return;
-    AddFiles(OpenDialog1->Files);
-    // Kept with the other choices: the next Add opens there, also after a
-    // restart.
-    RunStatement(Statements::UpdateSourceDir(QFileInfo(OpenDialog1->FileName).absolutePath().toUtf8()));
+    AddScanned(ScanSources(OpenDialog1->Files, FilterExtensions(OpenDialog1->Filter)));
+    KeepSourceFolder(QFileInfo(OpenDialog1->FileName).absolutePath());
+}
+
+void TFFmpegFunc::AddFolder()
+{
+    if (!AddFileBtn->isEnabled()) // a batch runs
+        return;
+    const std::optional<QString> folder = BrowseForFolder(AddFileBtn->window(), AddFolderTitle, LastSourceFolder());
+    if (!folder || folder->isEmpty())
+        return;
+    AddScanned(ScanSources({*folder}, FilterExtensions(OpenDialog1->Filter)));
+    KeepSourceFolder(*folder);
+}
+
+// Kept with the other choices: the next Add opens where the last one took
+// its files, also after a restart. Empty until Add was first used.
+QString TFFmpegFunc::LastSourceFolder()
+{
+    RunStatement(Statements::SelectSourceDir());
+    return SqliteQuery.RecordCount() > 0 ? QString::fromUtf8(SqliteQuery.FieldAsString(0)) : QString();
+}
+
+void TFFmpegFunc::KeepSourceFolder(const QString& folder)
+{
+    RunStatement(Statements::UpdateSourceDir(folder.toUtf8()));
 }
 
 void TFFmpegFunc::AddDroppedFiles(const QList<QUrl>& dropped)
 {
     if (!AddFileBtn->isEnabled()) // a batch runs
         return;
-    AddFiles(DroppedSourceFiles(dropped, FilterExtensions(OpenDialog1->Filter)));
+    AddScanned(ScanSources(DroppedLocalPaths(dropped), FilterExtensions(OpenDialog1->Filter)));
 }
 
-void TFFmpegFunc::AddFiles(const QStringList& paths)
+void TFFmpegFunc::AddScanned(const TSourceScan& scan)
 {
-    ReadingProgress progress(JvEditCmdMsg, paths.size());
-    for (qsizetype index = 0; index < paths.size(); ++index) {
-        const std::optional<FileRowTexts> row = DescribeFile(paths[index], MakeFileRowTexts);
+    const int before = BatchRows.Count();
+    AddFiles(scan.sources);
+    // Without the information library nothing was added, and its notice
+    // stays.
+    if (BatchRows.Count() > before || scan.sources.isEmpty())
+        JvEditCmdMsg->setText(ScanSummary(scan));
+}
+
+void TFFmpegFunc::AddFiles(const QList<TFoundSource>& sources)
+{
+    ReadingProgress progress(JvEditCmdMsg, sources.size());
+    for (qsizetype index = 0; index < sources.size(); ++index) {
+        const QString& path = sources[index].path;
+        const std::optional<FileRowTexts> row = DescribeFile(path, MakeFileRowTexts);
         if (!row) {
             ShowMediaInfoMissingOnce(JvEditCmdMsg);
             return;
         }
         TBatchRow added;
-        added.source = paths[index];
+        added.source = path;
+        added.addedFrom = sources[index].addedFrom;
         added.type = row->type;
         added.size = row->size;
         added.playingTime = row->playingTime;
@@ -125,8 +159,8 @@ void TFFmpegFunc::AddFiles(const QStringList& paths)
         BatchRows.Append(std::move(added));
         progress.Reached(index + 1);
     }
-    if (!paths.isEmpty())
-        ShowFileInfo(paths.constLast());
+    if (!sources.isEmpty())
+        ShowFileInfo(sources.constLast().path);
 }
 
 void TFFmpegFunc::ShowFileInfo(const QString& path)
