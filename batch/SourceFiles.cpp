@@ -66,3 +66,30 @@ bool HasLocalFiles(const QList<QUrl>& dragged)
 {
     return std::any_of(dragged.begin(), dragged.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
+
+TNamedSources SortNamedSources(const QStringList& paths, const QStringList& extensions)
+{
+    TNamedSources sorted;
+    for (const QString& path : paths) {
+        const QFileInfo entry(path);
+        const QString name = entry.fileName().isEmpty() ? path : entry.fileName();
+        if (entry.isDir()) {
+            const QStringList inside = VideoFilesInside(entry.absoluteFilePath(), extensions);
+            if (inside.isEmpty())
+                sorted.refused << name + " holds no video file";
+            sorted.added << inside;
+        } else if (!entry.exists()) {
+            sorted.refused << name + " is not there";
+        } else if (!entry.isFile() || !extensions.contains(entry.suffix().toLower())) {
+            sorted.refused << name + " is not a video file";
+        } else {
+            sorted.added << entry.absoluteFilePath();
+        }
+    }
+    return sorted;
+}
+
+QString RefusedSourcesText(const QStringList& refused)
+{
+    return refused.isEmpty() ? QString() : "Not added: " + refused.join("; ") + '.';
+}

@@ -22,3 +22,15 @@ QStringList DroppedSourceFiles(const QList<QUrl>& dropped, const QStringList& ex
 
 // Whether a drag carries anything a drop could add.
 bool HasLocalFiles(const QList<QUrl>& dragged);
+
+// The files and folders named when the program starts, sorted out: what is
+// added (a file as it is, a folder as a drop adds it) and, for the status
+// line, each one that is not, with why.
+struct TNamedSources {
+    QStringList added;
+    QStringList refused; // "notes.txt is not a video file", "x.mkv is not there"
+};
+TNamedSources SortNamedSources(const QStringList& paths, const QStringList& extensions);
+
+// The status line's words for what was not added; empty when all was.
+QString RefusedSourcesText(const QStringList& refused);

@@ -1,6 +1,6 @@
 #include "engine/EndOfFileStep.h"
 #include "batch/BatchRows.h"
-#include "batch/ShortOutput.h"
+#include "batch/RowEnd.h"
 #include "batch/StrToInt.h"
 #include "components/CursorEdit.h"
 #include "engine/ErrorDisplay.h"
@@ -14,23 +14,6 @@
 #include <utility>
 
 namespace {
-
-// A failed row leaves no half-written output behind.
-void ShowRowEnd(TBatchRows& rows, int index, quint32 exitCode, const TRowOutcome& outcome)
-{
-    rows.Finish(index, outcome);
-    if (outcome.kind == TRowOutcome::TKind::Failed)
-        RemoveUnfinishedOutput(rows.EndOf(index, exitCode));
-}
-
-// The source's playing time is read only for an output that plays.
-TRowOutcome RowOutcomeOf(const TBatchRows& rows, int index, quint32 exitCode)
-{
-    const TRowOutcome outcome = DecideRowOutcome(rows.EndOf(index, exitCode));
-    if (outcome.kind != TRowOutcome::TKind::Completed)
-        return outcome;
-    return FlagShortOutput(outcome, ReadPlayingTimeMs(rows.At(index).source));
-}
 
 // The next row that is not completed starts, unless the user asked to stop
 // after this one; with none left the batch is complete.
@@ -60,7 +43,7 @@ void RunEndOfFileStep(TFFmpegFrmComponents& window, quint32 exitCode)
     TBatchRows& rows = *window.BatchRows;
     const int row = StrToInt(window.JvEditNumb->text());
     if (rows.Contains(row))
-        ShowRowEnd(rows, row, exitCode, RowOutcomeOf(rows, row, exitCode));
+        EndRow(rows, row, exitCode);
     ContinueAfter(window, row);
 }
 

@@ -69,6 +69,10 @@ public:
     void AddFile();
     void AddDroppedFiles(const QList<QUrl>& dropped);
     void AddFiles(const QStringList& paths);
+    // Files and folders named on the command line or handed over by a later
+    // start; while a batch runs they wait for its end.
+    void AddNamedFiles(const QStringList& paths);
+    void AddFilesWaitingForBatch();
     void ShowFileInfo(const QString& path);
     void ShowInfoPanelValues(const InfoPanelValues& values);
     void ShowSelectedFileInfo();

@@ -10,8 +10,9 @@
 #include "engine/FFmpegFrmComponents.h"
 #include "engine/FFmpegFunc.h"
 #include "batch/OutputNames.h"
+#include "batch/RowCommand.h"
 #include "desktop/PowerOff.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "desktop/SleepInhibitor.h"
 #include "batch/TimeLeft.h"
 #include "components/CursorEdit.h"
@@ -45,23 +46,15 @@ void PostQuit()
 
 QByteArray TFFmpegFunc::BuildCommandLine(const TSourceFacts& sourceFacts)
 {
-    const int row = StrToInt(JvEditNumb->text());
-    const QByteArray source = BatchRows.At(row).source.toUtf8();
-    const QString output = FreeOutputPath(QString::fromUtf8(MakeOutputFileName(source)));
-    BatchRows.SetOutput(row, output, QFileInfo::exists(output));
-    const TConversionPlan plan =
-        PlanConversion(sourceFacts, GetChosenOptions(),
-                       [this](const QByteArray& level, const QString& encoder) { return GetQualityCmd(level, encoder); });
-    BatchRows.SetNotes(row, plan.notes);
-    return JoinCommandLine(ConverterPath(ProgramFolder()), source, plan.arguments, output.toUtf8());
+    return PrepareRowCommand(
+        BatchRows, StrToInt(JvEditNumb->text()), sourceFacts, JvEditDir->text(), GetChosenOptions(),
+        [this](const QByteArray& level, const QString& encoder) { return GetQualityCmd(level, encoder); },
+        ConverterPath(ProgramFolder()));
 }
 
 QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath)
 {
-    const QString folder = JvEditDir->text();
-    if (const std::optional<QString> problem = OutputFolderProblem(folder))
-        throw std::runtime_error(problem->toStdString());
-    return OutputPath(folder.toUtf8(), SourceBaseName(QString::fromUtf8(sourcePath)).toUtf8());
+    return WantedOutputPath(JvEditDir->text(), QString::fromUtf8(sourcePath)).toUtf8();
 }
 
 int TFFmpegFunc::GetCurrentDurationSecs()
@@ -237,6 +230,8 @@ void TFFmpegFunc::EndBatch(TBatchEnd how)
     // would read it.
     if (endedByItself && !powersOff)
         AnnounceFinishedBatch();
+    if (how != TBatchEnd::Closing)
+        AddFilesWaitingForBatch();
 }
 
 void TFFmpegFunc::HandleConverterOutput(const QByteArray& line, bool startsOnNewLine)

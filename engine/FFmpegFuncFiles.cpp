@@ -5,6 +5,7 @@
 #include "batch/FileFacts.h"
 #include "engine/MediaInfoNotice.h"
 #include "batch/SourceFiles.h"
+#include "batch/SourceRow.h"
 #include "components/CursorEdit.h"
 #include "components/Dialogs.h"
 #include "media/MediaInfoDll.h"
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -97,22 +99,36 @@ void TFFmpegFunc::AddFiles(const QStringList& paths)
 {
     ReadingProgress progress(JvEditCmdMsg, paths.size());
     for (qsizetype index = 0; index < paths.size(); ++index) {
-        const std::optional<FileRowTexts> row = DescribeFile(paths[index], MakeFileRowTexts);
-        if (!row) {
+        std::optional<TBatchRow> added = DescribeSourceRow(paths[index]);
+        if (!added) {
             ShowMediaInfoMissingOnce(JvEditCmdMsg);
             return;
         }
-        TBatchRow added;
-        added.source = paths[index];
-        added.type = row->type;
-        added.size = row->size;
-        added.playingTime = row->playingTime;
-        added.playingTimeRead = row->playingTimeRead;
-        BatchRows.Append(std::move(added));
+        BatchRows.Append(std::move(*added));
         progress.Reached(index + 1);
     }
     if (!paths.isEmpty())
         ShowFileInfo(paths.constLast());
+}
+
+void TFFmpegFunc::AddNamedFiles(const QStringList& paths)
+{
+    if (!AddFileBtn->isEnabled()) { // a batch runs
+        FFmpegFrm->FilesAfterBatch << paths;
+        JvEditCmdMsg->setText(QStringLiteral("%1 more file(s) wait until the batch ends; they are added then.")
+                                  .arg(FFmpegFrm->FilesAfterBatch.size()));
+        return;
+    }
+    const TNamedSources sorted = SortNamedSources(paths, FilterExtensions(OpenDialog1->Filter));
+    AddFiles(sorted.added);
+    if (!sorted.refused.isEmpty())
+        JvEditCmdMsg->setText(RefusedSourcesText(sorted.refused));
+}
+
+void TFFmpegFunc::AddFilesWaitingForBatch()
+{
+    if (!FFmpegFrm->FilesAfterBatch.isEmpty())
+        AddNamedFiles(std::exchange(FFmpegFrm->FilesAfterBatch, {}));
 }
 
 void TFFmpegFunc::ShowFileInfo(const QString& path)

@@ -1,7 +1,7 @@
 // The output folder: shown, chosen with the folder browser and remembered,
 // opened in the file manager. The program never creates it.
 #include "engine/FFmpegFunc.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "components/Dialogs.h"
 #include "settings/SqliteQuery.h"
 #include "settings/Statements.h"
@@ -13,7 +13,7 @@ void TFFmpegFunc::LoadOutputDir()
 {
     RunStatement(Statements::SelectOutputDir());
     const QByteArray saved = SqliteQuery.FieldAsString(0);
-    JvEditDir->setText(saved.isEmpty() ? DefaultOutputDir(ProgramFolder()) : QString::fromUtf8(saved));
+    JvEditDir->setText(SavedOrDefaultOutputDir(saved));
 }
 
 void TFFmpegFunc::ChooseOutputDir()

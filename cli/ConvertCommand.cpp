@@ -1,0 +1,173 @@
+#include "cli/ConvertCommand.h"
+#include "batch/BatchRows.h"
+#include "batch/CommandLine.h"
+#include "batch/RowOutcome.h"
+#include "batch/SourceRow.h"
+#include "cli/Arguments.h"
+#include "cli/CatalogueChoices.h"
+#include "cli/HeadlessBatch.h"
+#include "cli/ProgressReport.h"
+#include "converter/ConverterProbe.h"
+#include "process/TerminationSignals.h"
+#include "settings/DataModule.h"
+#include "settings/ProgramFolder.h"
+#include "settings/Statements.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+// Nothing can be converted at all; the message says why.
+class ECannotStart : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void CannotStart(const QString& why) { throw ECannotStart(why.toStdString()); }
+
+QByteArray Converter()
+{
+    const QByteArray converter = ConverterPath(ProgramFolder());
+    if (!QFileInfo(QString::fromUtf8(converter)).isExecutable())
+        CannotStart(QStringLiteral("no converter: %1 is missing or cannot be run; install ffmpeg")
+                        .arg(QString::fromUtf8(converter)));
+    return converter;
+}
+
+// Opened only when it is there: the database engine would make an empty one.
+std::unique_ptr<TSqlDatMod> OpenCatalogue()
+{
+    if (!QFileInfo::exists(TSqlDatMod::DefaultDatabaseName))
+        CannotStart(QStringLiteral("no option catalogue: %1 is not in %2")
+                        .arg(TSqlDatMod::DefaultDatabaseName, QDir::currentPath()));
+    try {
+        return std::make_unique<TSqlDatMod>();
+    } catch (const std::exception& error) {
+        CannotStart(QStringLiteral("the option catalogue %1 cannot be read: %2")
+                        .arg(QDir::current().absoluteFilePath(TSqlDatMod::DefaultDatabaseName), error.what()));
+    }
+}
+
+// What ffmpeg can encode is known from the remembered answers at once, else
+// after the probe's first answer.
+TConverterAbilities LearnAbilities(const QByteArray& converter, const QStringList& fragments, const int& stopSignal)
+{
+    TConverterProbe probe;
+    QString failure;
+    QObject::connect(&probe, &TConverterProbe::ProbeFailed, [&failure](const QString& message) { failure = message; });
+    probe.Start(QString::fromUtf8(converter), fragments);
+    const auto encodersKnown = [&] {
+        const TConverterAbilities& known = probe.Abilities();
+        return known.encoders && known.UntriedHardwareEntries(fragments).isEmpty();
+    };
+    while (probe.IsProbing() && !encodersKnown() && failure.isEmpty() && stopSignal == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!failure.isEmpty())
+        std::fprintf(stderr, "movarin: %s\n", failure.toLocal8Bit().constData());
+    return probe.Abilities();
+}
+
+QString SavedOutputFolder(TSqliteQuery& query)
+{
+    query.SQL() = Statements::SelectOutputDir();
+    query.Execute();
+    query.First();
+    return SavedOrDefaultOutputDir(query.FieldAsString(0));
+}
+
+std::function<QString(const TBatchRow&)> OutputFolders(const TStartRequest& request, TSqliteQuery& query)
+{
+    if (request.besideSource)
+        return [](const TBatchRow& row) { return QFileInfo(row.source).absolutePath(); };
+    const QString folder = request.outputFolder.value_or(SavedOutputFolder(query));
+    // As in the window, the program never makes the output folder.
+    if (!QFileInfo(folder).isDir())
+        CannotStart(QStringLiteral("the output folder %1 does not exist").arg(folder));
+    return [folder](const TBatchRow&) { return folder; };
+}
+
+// A row per source named; one that is not there fails before the batch.
+void AddSources(THeadlessBatch& batch, const QStringList& paths, TProgressReport& report)
+{
+    TBatchRows& rows = batch.Rows();
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        std::optional<TBatchRow> row = file.isFile() ? DescribeSourceRow(path) : std::nullopt;
+        if (!row) {
+            row = TBatchRow();
+            row->source = path;
+        }
+        rows.Append(*row);
+        if (file.isFile())
+            continue;
+        const TRowOutcome refused = NotStartedOutcome(file.exists() ? QStringLiteral("It is not a file.")
+                                                                    : QStringLiteral("There is no such file."));
+        rows.Finish(rows.Count() - 1, refused);
+        report.Ended(path, {}, refused);
+    }
+}
+
+int Convert(const TStartRequest& request, TSqlDatMod& catalogue, const QByteArray& converter,
+            const TRunChoices& run, int& stopSignal)
+{
+    TProgressReport report(stdout, stderr, ::isatty(STDOUT_FILENO) == 1);
+    for (const QString& notice : run.notices)
+        report.Notice(notice);
+    TBatchSetup setup{run.choices,
+                      [&catalogue](const QByteArray& level, const QString& encoder) -> std::optional<QByteArray> {
+                          catalogue.SqliteQuery.SQL() = Statements::SelectQualityCommand(level, encoder.toUtf8());
+                          catalogue.SqliteQuery.Execute();
+                          if (catalogue.SqliteQuery.RecordCount() == 0)
+                              return std::nullopt;
+                          catalogue.SqliteQuery.First();
+                          return catalogue.SqliteQuery.FieldAsString(0);
+                      },
+                      converter, OutputFolders(request, catalogue.SqliteQuery)};
+    THeadlessBatch batch(setup, report);
+    AddSources(batch, request.paths, report);
+    const TTerminationSignals stopSignals([&batch, &stopSignal](int signal) {
+        stopSignal = signal;
+        batch.Stop(signal);
+    });
+    const int status = stopSignal != 0 ? 128 + stopSignal : batch.Run();
+    report.Summary(stopSignal != 0);
+    return status;
+}
+
+} // namespace
+
+int RunWithoutWindow(const TStartRequest& request)
+{
+    using TMode = TStartRequest::TMode;
+    int stopSignal = 0;
+    try {
+        const QByteArray converter = Converter();
+        const std::unique_ptr<TSqlDatMod> catalogue = OpenCatalogue();
+        QList<TCatalogueSelector> selectors = ReadCatalogueSelectors(catalogue->SqliteQuery);
+        {
+            const TTerminationSignals stopSignals([&stopSignal](int signal) { stopSignal = signal; });
+            MarkOffered(selectors, LearnAbilities(converter, CodecFragments(selectors), stopSignal));
+        }
+        if (stopSignal != 0)
+            return 128 + stopSignal;
+        const TRunChoices run = ChooseEntries(selectors, request.settings);
+        if (request.mode == TMode::ListChoices) {
+            std::fputs(ChoicesListing(selectors, run.choices).toLocal8Bit().constData(), stdout);
+            return ExitConverted;
+        }
+        return Convert(request, *catalogue, converter, run, stopSignal);
+    } catch (const EUsage& error) {
+        std::fprintf(stderr, "movarin: %s\n", error.what());
+        return ExitUsage;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "movarin: %s\n", error.what());
+        return ExitCannotStart;
+    }
+}
