@@ -1,8 +1,5 @@
 #include "batch/SourceFiles.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
 
 QString SourceFileFilter(const QStringList& extensions)
@@ -27,39 +24,13 @@ QStringList FilterExtensions(const QString& filter)
     return extensions;
 }
 
-namespace {
-
-QStringList VideoFilesInside(const QString& folder, const QStringList& extensions)
+QStringList DroppedLocalPaths(const QList<QUrl>& dropped)
 {
-    QStringList files;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort);
-    for (const QFileInfo& entry : entries)
-        if (extensions.contains(entry.suffix().toLower()))
-            files << entry.absoluteFilePath();
-    // By name whatever the letter case, so "b.avi" comes before "C.mp4"; the
-    // same in any locale.
-    std::sort(files.begin(), files.end(), [](const QString& left, const QString& right) {
-        const int order = left.compare(right, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : left < right;
-    });
-    return files;
-}
-
-} // namespace
-
-QStringList DroppedSourceFiles(const QList<QUrl>& dropped, const QStringList& extensions)
-{
-    QStringList files;
-    for (const QUrl& url : dropped) {
-        if (!url.isLocalFile())
-            continue;
-        const QFileInfo entry(url.toLocalFile());
-        if (entry.isDir())
-            files << VideoFilesInside(entry.absoluteFilePath(), extensions);
-        else if (entry.isFile())
-            files << entry.absoluteFilePath();
-    }
-    return files;
+    QStringList paths;
+    for (const QUrl& url : dropped)
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
 }
 
 bool HasLocalFiles(const QList<QUrl>& dragged)
@@ -72,24 +43,22 @@ TNamedSources SortNamedSources(const QStringList& paths, const QStringList& exte
     TNamedSources sorted;
     for (const QString& path : paths) {
         const QFileInfo entry(path);
-        const QString name = entry.fileName().isEmpty() ? path : entry.fileName();
-        if (entry.isDir()) {
-            const QStringList inside = VideoFilesInside(entry.absoluteFilePath(), extensions);
-            if (inside.isEmpty())
-                sorted.refused << name + " holds no video file";
-            sorted.added << inside;
-        } else if (!entry.exists()) {
-            sorted.refused << name + " is not there";
-        } else if (!entry.isFile() || !extensions.contains(entry.suffix().toLower())) {
-            sorted.refused << name + " is not a video file";
-        } else {
-            sorted.added << entry.absoluteFilePath();
-        }
+        if (!entry.exists())
+            sorted.refused << TRefusedSource{path, QStringLiteral("is not there")};
+        else if (!entry.isDir() && (!entry.isFile() || !extensions.contains(entry.suffix().toLower())))
+            sorted.refused << TRefusedSource{path, QStringLiteral("is not a video file")};
+        else
+            sorted.toScan << path;
     }
     return sorted;
 }
 
-QString RefusedSourcesText(const QStringList& refused)
+QString RefusedSourcesText(const QList<TRefusedSource>& refused)
 {
-    return refused.isEmpty() ? QString() : "Not added: " + refused.join("; ") + '.';
+    QStringList named;
+    for (const TRefusedSource& source : refused) {
+        const QString name = QFileInfo(source.path).fileName();
+        named << (name.isEmpty() ? source.path : name) + ' ' + source.why;
+    }
+    return named.isEmpty() ? QString() : "Not added: " + named.join("; ") + '.';
 }

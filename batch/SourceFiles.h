@@ -14,23 +14,26 @@ QString SourceFileFilter(const QStringList& extensions);
 // lower case, each once, in the order they first appear.
 QStringList FilterExtensions(const QString& filter);
 
-// The files a drop from a file manager adds, in order: a dropped file as it
-// is; for a dropped folder, the files directly inside it whose extension is
-// one of the given ones (any letter case), in name order. Addresses that are
-// no local file or folder are skipped.
-QStringList DroppedSourceFiles(const QList<QUrl>& dropped, const QStringList& extensions);
+// The local files and folders of a drop from a file manager, in order;
+// addresses that are no local path are left out.
+QStringList DroppedLocalPaths(const QList<QUrl>& dropped);
 
 // Whether a drag carries anything a drop could add.
 bool HasLocalFiles(const QList<QUrl>& dragged);
 
-// The files and folders named when the program starts, sorted out: what is
-// added (a file as it is, a folder as a drop adds it) and, for the status
-// line, each one that is not, with why.
+// The files and folders named when the program starts, sorted out: the
+// folders and video files to scan (see SourceTree.h) and, for the status
+// line, each one that is not added, with why.
+struct TRefusedSource {
+    QString path;
+    QString why; // "is not there", "is not a video file"
+};
 struct TNamedSources {
-    QStringList added;
-    QStringList refused; // "notes.txt is not a video file", "x.mkv is not there"
+    QStringList toScan;
+    QList<TRefusedSource> refused;
 };
 TNamedSources SortNamedSources(const QStringList& paths, const QStringList& extensions);
 
-// The status line's words for what was not added; empty when all was.
-QString RefusedSourcesText(const QStringList& refused);
+// The status line's words for what was not added: "Not added: notes.txt is
+// not a video file; x.mkv is not there."; empty when all was.
+QString RefusedSourcesText(const QList<TRefusedSource>& refused);

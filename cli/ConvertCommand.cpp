@@ -2,7 +2,9 @@
 #include "batch/BatchRows.h"
 #include "batch/CommandLine.h"
 #include "batch/RowOutcome.h"
+#include "batch/SourceFiles.h"
 #include "batch/SourceRow.h"
+#include "batch/SourceTree.h"
 #include "cli/Arguments.h"
 #include "cli/CatalogueChoices.h"
 #include "cli/HeadlessBatch.h"
@@ -55,8 +57,9 @@ std::unique_ptr<TSqlDatMod> OpenCatalogue()
     }
 }
 
-// What ffmpeg can encode is known from the remembered answers at once, else
-// after the probe's first answer.
+// What ffmpeg can encode and the file types it reads (which decide what a
+// folder adds and what counts as a video), from the remembered answers at
+// once, else from the probe.
 TConverterAbilities LearnAbilities(const QByteArray& converter, const QStringList& fragments, const int& stopSignal)
 {
     TConverterProbe probe;
@@ -65,7 +68,8 @@ TConverterAbilities LearnAbilities(const QByteArray& converter, const QStringLis
     probe.Start(QString::fromUtf8(converter), fragments);
     const auto encodersKnown = [&] {
         const TConverterAbilities& known = probe.Abilities();
-        return known.encoders && known.UntriedHardwareEntries(fragments).isEmpty();
+        return known.encoders && known.UntriedHardwareEntries(fragments).isEmpty()
+            && known.sourceExtensions;
     };
     while (probe.IsProbing() && !encodersKnown() && failure.isEmpty() && stopSignal == 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -93,29 +97,40 @@ std::function<QString(const TBatchRow&)> OutputFolders(const TStartRequest& requ
     return [folder](const TBatchRow&) { return folder; };
 }
 
-// A row per source named; one that is not there fails before the batch.
-void AddSources(THeadlessBatch& batch, const QStringList& paths, TProgressReport& report)
+// A row that fails before the batch: a file that is not there or is no
+// video, a folder that cannot be read.
+void AddRefused(TBatchRows& rows, const QString& path, const QString& cause, TProgressReport& report)
 {
-    TBatchRows& rows = batch.Rows();
-    for (const QString& path : paths) {
-        const QFileInfo file(path);
-        std::optional<TBatchRow> row = file.isFile() ? DescribeSourceRow(path) : std::nullopt;
+    TBatchRow row;
+    row.source = path;
+    rows.Append(row);
+    const TRowOutcome refused = NotStartedOutcome(cause);
+    rows.Finish(rows.Count() - 1, refused);
+    report.Ended(path, {}, refused);
+}
+
+// The files named, and those of the folders named, as the window adds them.
+void AddSources(TBatchRows& rows, const QStringList& paths, const QStringList& extensions, TProgressReport& report)
+{
+    const TNamedSources named = SortNamedSources(paths, extensions);
+    for (const TRefusedSource& refused : named.refused)
+        AddRefused(rows, refused.path, "It " + refused.why + '.', report);
+    const TSourceScan scan = ScanSources(named.toScan, extensions);
+    for (const QString& unreadable : scan.unreadable)
+        AddRefused(rows, unreadable, QStringLiteral("It cannot be read."), report);
+    for (const TFoundSource& found : scan.sources) {
+        std::optional<TBatchRow> row = DescribeSourceRow(found.path);
         if (!row) {
             row = TBatchRow();
-            row->source = path;
+            row->source = found.path;
         }
+        row->addedFrom = found.addedFrom;
         rows.Append(*row);
-        if (file.isFile())
-            continue;
-        const TRowOutcome refused = NotStartedOutcome(file.exists() ? QStringLiteral("It is not a file.")
-                                                                    : QStringLiteral("There is no such file."));
-        rows.Finish(rows.Count() - 1, refused);
-        report.Ended(path, {}, refused);
     }
 }
 
 int Convert(const TStartRequest& request, TSqlDatMod& catalogue, const QByteArray& converter,
-            const TRunChoices& run, int& stopSignal)
+            const TRunChoices& run, const QStringList& extensions, int& stopSignal)
 {
     TProgressReport report(stdout, stderr, ::isatty(STDOUT_FILENO) == 1);
     for (const QString& notice : run.notices)
@@ -131,7 +146,7 @@ int Convert(const TStartRequest& request, TSqlDatMod& catalogue, const QByteArra
                       },
                       converter, OutputFolders(request, catalogue.SqliteQuery)};
     THeadlessBatch batch(setup, report);
-    AddSources(batch, request.paths, report);
+    AddSources(batch.Rows(), request.paths, extensions, report);
     const TTerminationSignals stopSignals([&batch, &stopSignal](int signal) {
         stopSignal = signal;
         batch.Stop(signal);
@@ -151,10 +166,12 @@ int RunWithoutWindow(const TStartRequest& request)
         const QByteArray converter = Converter();
         const std::unique_ptr<TSqlDatMod> catalogue = OpenCatalogue();
         QList<TCatalogueSelector> selectors = ReadCatalogueSelectors(catalogue->SqliteQuery);
+        TConverterAbilities abilities;
         {
             const TTerminationSignals stopSignals([&stopSignal](int signal) { stopSignal = signal; });
-            MarkOffered(selectors, LearnAbilities(converter, CodecFragments(selectors), stopSignal));
+            abilities = LearnAbilities(converter, CodecFragments(selectors), stopSignal);
         }
+        MarkOffered(selectors, abilities);
         if (stopSignal != 0)
             return 128 + stopSignal;
         const TRunChoices run = ChooseEntries(selectors, request.settings);
@@ -162,7 +179,7 @@ int RunWithoutWindow(const TStartRequest& request)
             std::fputs(ChoicesListing(selectors, run.choices).toLocal8Bit().constData(), stdout);
             return ExitConverted;
         }
-        return Convert(request, *catalogue, converter, run, stopSignal);
+        return Convert(request, *catalogue, converter, run, abilities.SourceExtensions(), stopSignal);
     } catch (const EUsage& error) {
         std::fprintf(stderr, "movarin: %s\n", error.what());
         return ExitUsage;

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int ValueColumn = 1;
+constexpr char AddFolderTitle[] = "Add a folder of videos";
 
 // Asks the library about one file; nothing when the library is not there.
 template <typename Make>
@@ -85,30 +86,50 @@ void TFFmpegFunc::ShowInfoPanelValues(const InfoPanelValues& values)
 void TFFmpegFunc::AddFile()
 {
     if (OpenDialog1->Execute())
-        AddFiles(OpenDialog1->Files);
+        AddScanned(ScanSources(OpenDialog1->Files, FilterExtensions(OpenDialog1->Filter)));
+}
+
+void TFFmpegFunc::AddFolder()
+{
+    if (!AddFileBtn->isEnabled()) // a batch runs
+        return;
+    if (const std::optional<QString> folder = BrowseForFolder(AddFileBtn->window(), AddFolderTitle);
+        folder && !folder->isEmpty())
+        AddScanned(ScanSources({*folder}, FilterExtensions(OpenDialog1->Filter)));
 }
 
 void TFFmpegFunc::AddDroppedFiles(const QList<QUrl>& dropped)
 {
     if (!AddFileBtn->isEnabled()) // a batch runs
         return;
-    AddFiles(DroppedSourceFiles(dropped, FilterExtensions(OpenDialog1->Filter)));
+    AddScanned(ScanSources(DroppedLocalPaths(dropped), FilterExtensions(OpenDialog1->Filter)));
 }
 
-void TFFmpegFunc::AddFiles(const QStringList& paths)
+void TFFmpegFunc::AddScanned(const TSourceScan& scan)
 {
-    ReadingProgress progress(JvEditCmdMsg, paths.size());
-    for (qsizetype index = 0; index < paths.size(); ++index) {
-        std::optional<TBatchRow> added = DescribeSourceRow(paths[index]);
+    const int before = BatchRows.Count();
+    AddFiles(scan.sources);
+    // Without the information library nothing was added, and its notice
+    // stays.
+    if (BatchRows.Count() > before || scan.sources.isEmpty())
+        JvEditCmdMsg->setText(ScanSummary(scan));
+}
+
+void TFFmpegFunc::AddFiles(const QList<TFoundSource>& sources)
+{
+    ReadingProgress progress(JvEditCmdMsg, sources.size());
+    for (qsizetype index = 0; index < sources.size(); ++index) {
+        std::optional<TBatchRow> added = DescribeSourceRow(sources[index].path);
         if (!added) {
             ShowMediaInfoMissingOnce(JvEditCmdMsg);
             return;
         }
+        added->addedFrom = sources[index].addedFrom;
         BatchRows.Append(std::move(*added));
         progress.Reached(index + 1);
     }
-    if (!paths.isEmpty())
-        ShowFileInfo(paths.constLast());
+    if (!sources.isEmpty())
+        ShowFileInfo(sources.constLast().path);
 }
 
 void TFFmpegFunc::AddNamedFiles(const QStringList& paths)
@@ -119,10 +140,11 @@ void TFFmpegFunc::AddNamedFiles(const QStringList& paths)
                                   .arg(FFmpegFrm->FilesAfterBatch.size()));
         return;
     }
-    const TNamedSources sorted = SortNamedSources(paths, FilterExtensions(OpenDialog1->Filter));
-    AddFiles(sorted.added);
+    const QStringList extensions = FilterExtensions(OpenDialog1->Filter);
+    const TNamedSources sorted = SortNamedSources(paths, extensions);
+    AddScanned(ScanSources(sorted.toScan, extensions));
     if (!sorted.refused.isEmpty())
-        JvEditCmdMsg->setText(RefusedSourcesText(sorted.refused));
+        JvEditCmdMsg->setText(JvEditCmdMsg->text() + ' ' + RefusedSourcesText(sorted.refused));
 }
 
 void TFFmpegFunc::AddFilesWaitingForBatch()

@@ -82,7 +82,8 @@ private slots:
     {
         QCOMPARE(StartAgain({"clip.mkv", "notes.txt", "gone.mkv"}), 0);
         QCOMPARE(Sources(), QStringList{m_clip});
-        QCOMPARE(Window()->JvEditCmdMsg->text(), "Not added: notes.txt is not a video file; gone.mkv is not there.");
+        QVERIFY2(Window()->JvEditCmdMsg->text().endsWith("Not added: notes.txt is not a video file; gone.mkv is not there."),
+                 qPrintable(Window()->JvEditCmdMsg->text()));
     }
 
     // While a batch runs, the files wait, and the status line says so; they

@@ -60,6 +60,7 @@ QString Clip(const TFolder& folder, const QString& name, int seconds = 2)
     ClipOptions options;
     options.fileName = name;
     options.seconds = seconds;
+    QDir().mkpath(QFileInfo(folder.Path("src/" + name)).path());
     options.width = 160;
     options.height = 120;
     return MakeClip(folder.Path("src"), options);
@@ -126,10 +127,25 @@ private slots:
 
         const TRun run = folder.Run({"--convert", "--output", "out", "src/missing.mkv", "src/notes.txt", "src/good.mkv"});
         QVERIFY2(run.exitCode == 1, qPrintable(Show(run)));
-        QVERIFY2(run.errors.contains(folder.Path("src/missing.mkv") + " failed: There is no such file."), qPrintable(Show(run)));
-        QVERIFY2(run.errors.contains(folder.Path("src/notes.txt") + " failed: "), qPrintable(Show(run)));
+        QVERIFY2(run.errors.contains(folder.Path("src/missing.mkv") + " failed: It is not there."), qPrintable(Show(run)));
+        QVERIFY2(run.errors.contains(folder.Path("src/notes.txt") + " failed: It is not a video file."), qPrintable(Show(run)));
         QVERIFY2(run.out.endsWith(folder.Path("out/good.mp4") + "\n1 converted, 2 failed.\n"), qPrintable(Show(run)));
         QCOMPARE(QDir(folder.Path("out")).entryList(QDir::Files), QStringList{"good.mp4"});
+    }
+
+    // A folder adds the video files of its whole tree, as in the window.
+    void convertsAFolderTree()
+    {
+        TFolder folder;
+        Clip(folder, "tree/a.mkv");
+        Clip(folder, "tree/sub/b.avi");
+        QFile text(folder.Path("src/tree/readme.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.close();
+        const TRun run = folder.Run({"--convert", "--output", "out", "src/tree"});
+        QVERIFY2(run.exitCode == 0, qPrintable(Show(run)));
+        QVERIFY2(run.out.contains("[1/2] a.mkv 0%\n") && run.out.contains("[2/2] b.avi 0%\n"), qPrintable(Show(run)));
+        QCOMPARE(QDir(folder.Path("out")).entryList(QDir::Files), (QStringList{"a.mp4", "b.mp4"}));
     }
 
     void besideTheSource()
