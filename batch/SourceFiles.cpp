@@ -1,5 +1,7 @@
 #include "batch/SourceFiles.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 QString SourceFileFilter(const QStringList& extensions)

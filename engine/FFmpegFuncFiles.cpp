@@ -134,10 +134,16 @@ void TFFmpegFunc::AddFiles(const QList<TFoundSource>& sources)
 
 void TFFmpegFunc::AddNamedFiles(const QStringList& paths)
 {
+    // A later start without files only brings the window to the front.
+    if (paths.isEmpty())
+        return;
     if (!AddFileBtn->isEnabled()) { // a batch runs
         FFmpegFrm->FilesAfterBatch << paths;
-        JvEditCmdMsg->setText(QStringLiteral("%1 more file(s) wait until the batch ends; they are added then.")
-                                  .arg(FFmpegFrm->FilesAfterBatch.size()));
+        const qsizetype waiting = FFmpegFrm->FilesAfterBatch.size();
+        JvEditCmdMsg->setText(waiting == 1
+                                  ? QStringLiteral("1 file or folder waits until the batch ends; it is added then.")
+                                  : QStringLiteral("%1 files or folders wait until the batch ends; they are added then.")
+                                        .arg(waiting));
         return;
     }
     const QStringList extensions = FilterExtensions(OpenDialog1->Filter);

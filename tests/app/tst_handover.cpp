@@ -33,8 +33,7 @@ private:
         later.start(qEnvironmentVariable("MOVARIN_PROGRAM"), args);
         if (!later.waitForStarted())
             return -1;
-        QTest::qWaitFor([&later] { return later.state() == QProcess::NotRunning; }, 30000);
-        if (later.state() != QProcess::NotRunning) {
+        if (!QTest::qWaitFor([&later] { return later.state() == QProcess::NotRunning; }, 30000)) {
             later.kill();
             later.waitForFinished();
             return -1;
@@ -98,7 +97,7 @@ private slots:
 
         QCOMPARE(StartAgain({"clip.mkv"}), 0);
         QCOMPARE(Sources(), QStringList{m_clips.filePath("running.avi")});
-        QVERIFY2(Window()->JvEditCmdMsg->text().contains("wait until the batch ends"),
+        QVERIFY2(Window()->JvEditCmdMsg->text().contains("until the batch ends"),
                  qPrintable(Window()->JvEditCmdMsg->text()));
 
         converter.Put("release");
