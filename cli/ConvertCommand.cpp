@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +79,16 @@ TConverterAbilities LearnAbilities(const QByteArray& converter, const QStringLis
     return probe.Abilities();
 }
 
+// The width of the terminal standard output is, 0 when it is none.
+int TerminalColumns()
+{
+    if (::isatty(STDOUT_FILENO) != 1)
+        return 0;
+    winsize size{};
+    // A terminal that does not say how wide it is: the usual 80 columns.
+    return ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
 QString SavedOutputFolder(TSqliteQuery& query)
 {
     query.SQL() = Statements::SelectOutputDir();
@@ -132,7 +143,7 @@ void AddSources(TBatchRows& rows, const QStringList& paths, const QStringList& e
 int Convert(const TStartRequest& request, TSqlDatMod& catalogue, const QByteArray& converter,
             const TRunChoices& run, const QStringList& extensions, int& stopSignal)
 {
-    TProgressReport report(stdout, stderr, ::isatty(STDOUT_FILENO) == 1);
+    TProgressReport report(stdout, stderr, TerminalColumns());
     for (const QString& notice : run.notices)
         report.Notice(notice);
     TBatchSetup setup{run.choices,

@@ -1,5 +1,7 @@
 #include "cli/ProgressReport.h"
 
+#include <algorithm>
+
 namespace {
 
 // Plain lines come at every tenth of a file; more would only fill a log.
@@ -14,8 +16,19 @@ QString FileCaption(int number, int count, const QString& source)
     return QStringLiteral("[%1/%2] %3").arg(number).arg(count).arg(Name(source));
 }
 
-TProgressReport::TProgressReport(std::FILE* out, std::FILE* errors, bool terminal)
-    : m_out(out), m_errors(errors), m_terminal(terminal)
+QString FittedProgressLine(const QString& caption, const QString& rest, int columns)
+{
+    // The last column stays free: some terminals wrap on writing into it.
+    const qsizetype room = columns - 1 - rest.size();
+    if (caption.size() <= room)
+        return caption + rest;
+    if (room <= 1)
+        return (caption + rest).left(std::max(columns - 1, 0));
+    return caption.left(room - 1) + QChar(0x2026) + rest;
+}
+
+TProgressReport::TProgressReport(std::FILE* out, std::FILE* errors, int terminalColumns)
+    : m_out(out), m_errors(errors), m_columns(terminalColumns)
 {
 }
 
@@ -42,13 +55,13 @@ void TProgressReport::Started(int number, int count, const QString& source)
 
 void TProgressReport::Progressed(qint64 percent, const QString& detail)
 {
-    if (m_terminal) {
+    if (m_columns > 0) {
         // Back to the line's start and the rest of it cleared: a shorter
         // text leaves nothing of the longer one before it.
-        QString line = QStringLiteral("\r\033[K%1 %2%").arg(m_current).arg(percent);
+        QString rest = QStringLiteral(" %1%").arg(percent);
         if (!detail.isEmpty())
-            line += "  " + detail;
-        Print(m_out, line);
+            rest += "  " + detail;
+        Print(m_out, "\r\033[K" + FittedProgressLine(m_current, rest, m_columns));
         m_lineOpen = true;
         return;
     }

@@ -15,7 +15,8 @@
 // errors.
 class TProgressReport {
 public:
-    TProgressReport(std::FILE* out, std::FILE* errors, bool terminal);
+    // terminalColumns: the terminal's width, 0 for no terminal.
+    TProgressReport(std::FILE* out, std::FILE* errors, int terminalColumns);
 
     void Started(int number, int count, const QString& source);
     // percent: of the file; detail: speed and time left, when known.
@@ -34,7 +35,7 @@ private:
 
     std::FILE* m_out;
     std::FILE* m_errors;
-    bool m_terminal;
+    int m_columns;
     QString m_current;          // "[2/5] clip.mkv"
     std::optional<qint64> m_shownPercent;
     bool m_lineOpen = false;    // a progress line waits for its end on the terminal
@@ -45,3 +46,7 @@ private:
 
 // "[2/5] clip.mkv": the file's number in the batch and its name.
 QString FileCaption(int number, int count, const QString& source);
+
+// The progress line as it fits the terminal's width: a line that wrapped
+// could not be rewritten in place. The caption's name gives way first.
+QString FittedProgressLine(const QString& caption, const QString& rest, int columns);

@@ -1,5 +1,6 @@
 // What the command line asks for, and the command lines refused.
 #include "cli/Arguments.h"
+#include "cli/ProgressReport.h"
 
 #include <QtTest>
 
@@ -79,5 +80,32 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCliArguments)
+// A progress line never wraps on the terminal: the file's name gives way.
+class TestProgressLine : public QObject {
+    Q_OBJECT
+private slots:
+    void fitsTheTerminal_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("room enough") << 80 << "[1/2] holiday.mkv 42%";
+        QTest::newRow("name shortened") << 16 << "[1/2] holi\u2026 42%";
+        QTest::newRow("not even the rest fits") << 4 << "[1/";
+    }
+    void fitsTheTerminal()
+    {
+        QFETCH(int, columns);
+        QFETCH(QString, line);
+        const QString fitted = FittedProgressLine("[1/2] holiday.mkv", " 42%", columns);
+        QCOMPARE(fitted, line);
+        QVERIFY(fitted.size() < columns);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    TestCliArguments arguments;
+    TestProgressLine progressLine;
+    return QTest::qExec(&arguments, argc, argv) | QTest::qExec(&progressLine, argc, argv);
+}
 #include "tst_cli_arguments.moc"
