@@ -7,18 +7,21 @@
 
 #include <stdexcept>
 
-QString WantedOutputPath(const QString& outputFolder, const QString& sourcePath)
+QString WantedOutputPath(const TOutputRule& rule, const QString& sourcePath, const QString& addedFrom)
 {
-    if (const std::optional<QString> problem = OutputFolderProblem(outputFolder))
+    if (const std::optional<QString> problem = OutputFolderProblem(rule.outputFolder))
         throw std::runtime_error(problem->toStdString());
-    return QString::fromUtf8(OutputPath(outputFolder.toUtf8(), SourceBaseName(sourcePath).toUtf8()));
+    const QString folder = RowOutputFolder(rule.placement, rule.outputFolder, sourcePath, addedFrom);
+    PrepareRowOutputFolder(rule.placement, folder);
+    return QString::fromUtf8(OutputPath(folder.toUtf8(), SourceBaseName(sourcePath).toUtf8()));
 }
 
-QByteArray PrepareRowCommand(TBatchRows& rows, int row, const TSourceFacts& facts, const QString& outputFolder,
+QByteArray PrepareRowCommand(TBatchRows& rows, int row, const TSourceFacts& facts, const TOutputRule& rule,
                              const TChoices& choices, const QualityArguments& quality, const QByteArray& converter)
 {
-    const QString source = rows.At(row).source;
-    const QString output = FreeOutputPath(WantedOutputPath(outputFolder, source));
+    const TBatchRow& added = rows.At(row);
+    const QString source = added.source;
+    const QString output = FreeOutputPath(WantedOutputPath(rule, source, added.addedFrom));
     rows.SetOutput(row, output, QFileInfo::exists(output));
     const TConversionPlan plan = PlanConversion(facts, choices, quality);
     rows.SetNotes(row, plan.notes);

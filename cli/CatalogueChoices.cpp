@@ -21,14 +21,6 @@ QList<TCatalogueEntry> ReadEntries(TSqliteQuery& query, OptionKindIndex kind)
     return entries;
 }
 
-int SavedPosition(TSqliteQuery& query, int tag)
-{
-    query.SQL() = Statements::SelectSavedIndex(tag);
-    query.Execute();
-    query.First();
-    return query.FieldAsInteger(0);
-}
-
 const TCatalogueEntry* Offered(const TCatalogueSelector& selector, auto matches)
 {
     for (const TCatalogueEntry& entry : selector.entries)
@@ -93,13 +85,21 @@ void ApplySetting(const QList<TCatalogueSelector>& selectors, const QString& set
 
 } // namespace
 
+int SavedIndex(TSqliteQuery& query, int tag)
+{
+    query.SQL() = Statements::SelectSavedIndex(tag);
+    query.Execute();
+    query.First();
+    return query.FieldAsInteger(0);
+}
+
 QList<TCatalogueSelector> ReadCatalogueSelectors(TSqliteQuery& query)
 {
     QList<TCatalogueSelector> selectors;
     for (size_t kind = 0; kind < OptionKinds.size(); ++kind)
         selectors << TCatalogueSelector{QString::fromLatin1(OptionKinds[kind].label),
                                         ReadEntries(query, OptionKindIndex(kind)),
-                                        SavedPosition(query, OptionKinds[kind].tag)};
+                                        SavedIndex(query, OptionKinds[kind].tag)};
     return selectors;
 }
 

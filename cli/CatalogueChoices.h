@@ -26,6 +26,9 @@ struct TCatalogueSelector {
     int savedPosition = 0;
 };
 
+// The saved choice of the setting with this tag.
+int SavedIndex(TSqliteQuery& query, int tag);
+
 // Every entry counts as offered until MarkOffered says otherwise.
 QList<TCatalogueSelector> ReadCatalogueSelectors(TSqliteQuery& query);
 

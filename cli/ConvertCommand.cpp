@@ -97,15 +97,22 @@ QString SavedOutputFolder(TSqliteQuery& query)
     return SavedOrDefaultOutputDir(query.FieldAsString(0));
 }
 
-std::function<QString(const TBatchRow&)> OutputFolders(const TStartRequest& request, TSqliteQuery& query)
+// Where outputs go: as asked, or as saved in the window.
+TOutputRule Outputs(const TStartRequest& request, TSqliteQuery& query)
 {
+    TOutputRule rule{request.outputFolder.value_or(SavedOutputFolder(query)),
+                     OutputPlacementAt(SavedIndex(query, Statements::OutputPlacementTag))};
     if (request.besideSource)
-        return [](const TBatchRow& row) { return QFileInfo(row.source).absolutePath(); };
-    const QString folder = request.outputFolder.value_or(SavedOutputFolder(query));
-    // As in the window, the program never makes the output folder.
-    if (!QFileInfo(folder).isDir())
-        CannotStart(QStringLiteral("the output folder %1 does not exist").arg(folder));
-    return [folder](const TBatchRow&) { return folder; };
+        rule.placement = TOutputPlacement::BesideSource;
+    else if (request.keepFolders)
+        rule.placement = TOutputPlacement::KeepSourceFolders;
+    // A folder named for the outputs is where they go, whatever was saved.
+    else if (request.outputFolder && rule.placement == TOutputPlacement::BesideSource)
+        rule.placement = TOutputPlacement::OutputFolder;
+    // As in the window, the program never makes the output folder itself.
+    if (rule.placement != TOutputPlacement::BesideSource && !QFileInfo(rule.outputFolder).isDir())
+        CannotStart(QStringLiteral("the output folder %1 does not exist").arg(rule.outputFolder));
+    return rule;
 }
 
 // A row that fails before the batch: a file that is not there or is no
@@ -155,7 +162,7 @@ int Convert(const TStartRequest& request, TSqlDatMod& catalogue, const QByteArra
                           catalogue.SqliteQuery.First();
                           return catalogue.SqliteQuery.FieldAsString(0);
                       },
-                      converter, OutputFolders(request, catalogue.SqliteQuery)};
+                      converter, Outputs(request, catalogue.SqliteQuery)};
     THeadlessBatch batch(setup, report);
     AddSources(batch.Rows(), request.paths, extensions, report);
     const TTerminationSignals stopSignals([&batch, &stopSignal](int signal) {

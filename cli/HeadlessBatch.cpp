@@ -1,5 +1,4 @@
 #include "cli/HeadlessBatch.h"
-#include "batch/RowCommand.h"
 #include "batch/RowEnd.h"
 #include "batch/SourceReader.h"
 #include "batch/TimeLeft.h"
@@ -77,8 +76,8 @@ void THeadlessBatch::StartRow(int row)
     m_report.Started(row + 1, m_rows.Count(), source);
     try {
         const TSourceReading reading = ReadSource(source);
-        m_runner.CommandLine = PrepareRowCommand(m_rows, row, reading.facts, m_setup.outputFolder(m_rows.At(row)),
-                                                 m_setup.choices, m_setup.quality, m_setup.converter);
+        m_runner.CommandLine = PrepareRowCommand(m_rows, row, reading.facts, m_setup.outputs, m_setup.choices,
+                                                 m_setup.quality, m_setup.converter);
         m_runner.Start();
     } catch (const std::exception& error) {
         const TRowOutcome outcome = NotStartedOutcome(QString::fromUtf8(error.what()));

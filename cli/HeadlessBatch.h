@@ -2,13 +2,12 @@
 
 #include "batch/BatchRows.h"
 #include "batch/ConversionPlan.h"
+#include "batch/RowCommand.h"
 #include "process/JvCreateProcess.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
-#include <functional>
 
 class TProgressReport;
 
@@ -17,8 +16,7 @@ struct TBatchSetup {
     TChoices choices;
     QualityArguments quality;
     QByteArray converter;
-    // The folder a row's output goes into.
-    std::function<QString(const TBatchRow& row)> outputFolder;
+    TOutputRule outputs;
 };
 
 // Converts the rows one after the other, as the window's batch does: the

@@ -1,6 +1,7 @@
 #include "engine/EndOfFileStep.h"
 #include "batch/BatchRows.h"
 #include "batch/RowEnd.h"
+#include "batch/SourceTrash.h"
 #include "batch/StrToInt.h"
 #include "components/CursorEdit.h"
 #include "engine/ErrorDisplay.h"
@@ -8,12 +9,26 @@
 #include "engine/FFmpegFunc.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QToolButton>
 
 #include <utility>
 
 namespace {
+
+// A failed row leaves no half-written output behind; a verified one lets
+// its source go to the trash when the user asked for that.
+void ShowRowEnd(TFFmpegFrmComponents& window, int index, quint32 exitCode)
+{
+    TBatchRows& rows = *window.BatchRows;
+    const TRowOutcome outcome = EndRow(rows, index, exitCode);
+    const TBatchRow& row = rows.At(index);
+    if (window.TrashSourcesBox->isChecked() && MayTrashSource(outcome, row.source, row.output)) {
+        const TTrashedSource trashed = MoveSourceToTrash(row.source);
+        rows.NoteSourceTrash(index, trashed.pathInTrash, trashed.toolTip);
+    }
+}
 
 // The next row that is not completed starts, unless the user asked to stop
 // after this one; with none left the batch is complete.
@@ -43,7 +58,7 @@ void RunEndOfFileStep(TFFmpegFrmComponents& window, quint32 exitCode)
     TBatchRows& rows = *window.BatchRows;
     const int row = StrToInt(window.JvEditNumb->text());
     if (rows.Contains(row))
-        EndRow(rows, row, exitCode);
+        ShowRowEnd(window, row, exitCode);
     ContinueAfter(window, row);
 }
 

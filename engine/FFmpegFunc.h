@@ -96,7 +96,9 @@ public:
 
     // Conversion.
     QByteArray BuildCommandLine(const TSourceFacts& source);
-    QByteArray MakeOutputFileName(const QByteArray& sourcePath);
+    // The output path for a source added from the given folder, by where
+    // outputs go; its folder is made when missing.
+    QByteArray MakeOutputFileName(const QByteArray& sourcePath, const QString& addedFrom);
     void LockButtons();
     void UnlockButtons();
     int GetCurrentDurationSecs();
@@ -126,6 +128,10 @@ public:
 
     // Output folder.
     void LoadOutputDir();
+    // Where outputs go, and whether converted sources go to the trash.
+    void LoadOutputChoices();
+    void SaveOutputPlacement();
+    void SaveTrashChoice();
     void ChooseOutputDir();
     void OpenOutputDir();
 

@@ -10,6 +10,7 @@
 #include "engine/FFmpegFrmComponents.h"
 #include "engine/FFmpegFunc.h"
 #include "batch/OutputNames.h"
+#include "batch/OutputPlacement.h"
 #include "batch/RowCommand.h"
 #include "desktop/PowerOff.h"
 #include "settings/ProgramFolder.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QFileInfo>
@@ -47,14 +49,17 @@ void PostQuit()
 QByteArray TFFmpegFunc::BuildCommandLine(const TSourceFacts& sourceFacts)
 {
     return PrepareRowCommand(
-        BatchRows, StrToInt(JvEditNumb->text()), sourceFacts, JvEditDir->text(), GetChosenOptions(),
+        BatchRows, StrToInt(JvEditNumb->text()), sourceFacts,
+        {JvEditDir->text(), OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex())}, GetChosenOptions(),
         [this](const QByteArray& level, const QString& encoder) { return GetQualityCmd(level, encoder); },
         ConverterPath(ProgramFolder()));
 }
 
-QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath)
+QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath, const QString& addedFrom)
 {
-    return WantedOutputPath(JvEditDir->text(), QString::fromUtf8(sourcePath)).toUtf8();
+    return WantedOutputPath({JvEditDir->text(), OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex())},
+                            QString::fromUtf8(sourcePath), addedFrom)
+        .toUtf8();
 }
 
 int TFFmpegFunc::GetCurrentDurationSecs()

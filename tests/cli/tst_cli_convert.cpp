@@ -133,28 +133,33 @@ private slots:
         QCOMPARE(QDir(folder.Path("out")).entryList(QDir::Files), QStringList{"good.mp4"});
     }
 
-    // A folder adds the video files of its whole tree, as in the window.
+    // A folder adds the video files of its whole tree, as in the window, and
+    // the outputs go where they are asked to.
+    void convertsAFolderTree_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::newRow("into the output folder") << QStringList{"--output", "out"} << QStringList{"out/a.mp4", "out/b.mp4"};
+        QTest::newRow("keeping the folders") << QStringList{"--output", "out", "--keep-folders"}
+                                             << QStringList{"out/a.mp4", "out/sub/b.mp4"};
+        QTest::newRow("beside the sources") << QStringList{"--beside-source"}
+                                            << QStringList{"src/tree/a.mp4", "src/tree/sub/b.mp4"};
+    }
     void convertsAFolderTree()
     {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, outputs);
         TFolder folder;
         Clip(folder, "tree/a.mkv");
         Clip(folder, "tree/sub/b.avi");
         QFile text(folder.Path("src/tree/readme.txt"));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.close();
-        const TRun run = folder.Run({"--convert", "--output", "out", "src/tree"});
+        const TRun run = folder.Run(QStringList{"--convert"} + args + QStringList{"src/tree"});
         QVERIFY2(run.exitCode == 0, qPrintable(Show(run)));
         QVERIFY2(run.out.contains("[1/2] a.mkv 0%\n") && run.out.contains("[2/2] b.avi 0%\n"), qPrintable(Show(run)));
-        QCOMPARE(QDir(folder.Path("out")).entryList(QDir::Files), (QStringList{"a.mp4", "b.mp4"}));
-    }
-
-    void besideTheSource()
-    {
-        TFolder folder;
-        Clip(folder, "clip.mkv");
-        const TRun run = folder.Run({"--convert", "--beside-source", folder.Path("src/clip.mkv")});
-        QVERIFY2(run.exitCode == 0, qPrintable(Show(run)));
-        QVERIFY(QFileInfo(folder.Path("src/clip.mp4")).size() > 0);
+        for (const QString& output : outputs)
+            QVERIFY2(QFileInfo(folder.Path(output)).size() > 0, qPrintable(output + '\n' + Show(run)));
     }
 
     // What a run would use, a setting of this run marked.
