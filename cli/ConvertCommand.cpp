@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 #include <sys/ioctl.h>
@@ -179,6 +180,10 @@ int Convert(const TStartRequest& request, TSqlDatMod& catalogue, const QByteArra
 int RunWithoutWindow(const TStartRequest& request)
 {
     using TMode = TStartRequest::TMode;
+    // A reader that goes away ("| head") must not end the program mid-file,
+    // which would leave an unfinished output behind: writing then fails
+    // quietly and the batch goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     int stopSignal = 0;
     try {
         const QByteArray converter = Converter();
