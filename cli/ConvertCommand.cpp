@@ -146,6 +146,8 @@ void AddSources(TBatchRows& rows, const QStringList& paths, const QStringList& e
         row->addedFrom = found.addedFrom;
         rows.Append(*row);
     }
+    if (rows.Count() == 0)
+        report.Notice(QStringLiteral("there are no video files to convert in what was given"));
 }
 
 int Convert(const TStartRequest& request, TSqlDatMod& catalogue, const QByteArray& converter,
