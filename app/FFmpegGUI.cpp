@@ -206,6 +206,20 @@ void TFFmpegFrm::CloseWithoutAsking()
     close();
 }
 
+void TFFmpegFrm::OpenFiles(const QStringList& paths)
+{
+    WithController([&paths](TFFmpegFunc& c) { c.AddNamedFiles(paths); });
+}
+
+void TFFmpegFrm::BringToFront()
+{
+    JvTrayIcon->RestoreFromTray();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 void TFFmpegFrm::FormClose() { WithController([](TFFmpegFunc& c) { c.StopOnClose(); }); }
 
 bool TFFmpegFrm::eventFilter(QObject* watched, QEvent* event)

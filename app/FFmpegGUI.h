@@ -24,6 +24,11 @@ public:
     // Closes for an end of the program that nobody is there to answer for
     // (a termination signal, the end of the session): no question.
     void CloseWithoutAsking();
+    // Files and folders named on the command line or handed over by a later
+    // start of the program.
+    void OpenFiles(const QStringList& paths);
+    // Back from the tray or from behind other windows, with the focus.
+    void BringToFront();
 
     QMenu* JvPopupMenu = nullptr;
     // The file list's menu: its entries are the list's actions.

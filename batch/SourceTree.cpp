@@ -110,6 +110,7 @@ private:
         const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
         if (!m_foldersSeen.insert(canonicalFolder).second)
             return;
+        const QString canonicalPrefix = canonicalFolder == "/" ? canonicalFolder : canonicalFolder + '/';
         // The process's own rights, as the listing below will meet them.
         if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK | X_OK, AT_EACCESS) != 0) {
             m_scan.unreadable << QDir::cleanPath(folder);
@@ -134,7 +135,7 @@ private:
                 // Resolving every file's path costs more than the rest of
                 // the scan; only a link can lead to a file met elsewhere.
                 AddFile(entry, addedFrom,
-                        entry.isSymLink() ? Identity(entry) : canonicalFolder + '/' + entry.fileName());
+                        entry.isSymLink() ? Identity(entry) : canonicalPrefix + entry.fileName());
             else
                 ++m_scan.skipped;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QAction;
@@ -92,6 +93,8 @@ struct TFFmpegFrmComponents {
     QString FirstRefusal;
     // The file the information panel describes; empty when it is blank.
     QString InfoPanelSource;
+    // Files handed over while a batch ran, added when it has ended.
+    QStringList FilesAfterBatch;
 };
 
 // The program-wide main window, set while it exists.

@@ -73,6 +73,10 @@ public:
     // Adds what a scan found and sums it up on the status line.
     void AddScanned(const TSourceScan& scan);
     void AddFiles(const QList<TFoundSource>& sources);
+    // Files and folders named on the command line or handed over by a later
+    // start; while a batch runs they wait for its end.
+    void AddNamedFiles(const QStringList& paths);
+    void AddFilesWaitingForBatch();
     void ShowFileInfo(const QString& path);
     void ShowInfoPanelValues(const InfoPanelValues& values);
     void ShowSelectedFileInfo();
