@@ -29,7 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
-#include <QStyle>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -194,8 +194,11 @@ void TFFmpegFrm::buildBody()
         FileListView->setColumnWidth(i, FileColumns[i].width);
     // The columns fit beside the vertical scroll bar, so that a long list
     // hides none of the Percent column: the name column gives up the room.
+    // Measured once the style has set up the frame and the bar.
+    FileListView->ensurePolished();
+    FileListView->verticalScrollBar()->ensurePolished();
     const int besideScrollBar = FileListView->width() - 2 * FileListView->frameWidth()
-        - FileListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FileListView);
+        - FileListView->verticalScrollBar()->sizeHint().width();
     int otherColumns = 0;
     for (int i = 1; i < int(std::size(FileColumns)); ++i)
         otherColumns += FileColumns[i].width;

@@ -166,10 +166,12 @@ void TFFmpegFunc::AddNamedFiles(const QStringList& paths)
     if (!AddFileBtn->isEnabled()) { // a batch runs
         FFmpegFrm->FilesAfterBatch << paths;
         const qsizetype waiting = FFmpegFrm->FilesAfterBatch.size();
-        JvEditCmdMsg->setText(waiting == 1
-                                  ? QStringLiteral("1 file or folder waits until the batch ends; it is added then.")
-                                  : QStringLiteral("%1 files or folders wait until the batch ends; they are added then.")
-                                        .arg(waiting));
+        // Kept beside the batch's progress on the status line until the end.
+        FFmpegFrm->BatchNotice =
+            waiting == 1 ? QStringLiteral("1 file or folder waits until the batch ends; it is added then.")
+                         : QStringLiteral("%1 files or folders wait until the batch ends; they are added then.").arg(waiting);
+        JvEditCmdMsg->setText(FFmpegFrm->BatchNotice);
+        ShowBatchStatus(std::nullopt);
         return;
     }
     const QStringList extensions = FilterExtensions(OpenDialog1->Filter);
