@@ -1,6 +1,7 @@
 #include "engine/EndOfFileStep.h"
 #include "batch/BatchRows.h"
 #include "batch/ShortOutput.h"
+#include "batch/SizeTarget.h"
 #include "batch/StrToInt.h"
 #include "components/CursorEdit.h"
 #include "engine/ErrorDisplay.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QToolButton>
 
 #include <utility>
@@ -30,6 +32,28 @@ TRowOutcome RowOutcomeOf(const TBatchRows& rows, int index, quint32 exitCode)
     if (outcome.kind != TRowOutcome::TKind::Completed)
         return outcome;
     return FlagShortOutput(outcome, ReadPlayingTimeMs(rows.At(index).source));
+}
+
+// An output over its size target is encoded once more, aiming lower, and
+// fails when even that one is over: it is never shown as fitting.
+bool EncodesAgainForSize(TFFmpegFrmComponents& window, int row, quint32 exitCode, TRowOutcome& outcome)
+{
+    TFFmpegFrmComponents::TSizeAim& sizeAim = window.SizeAim;
+    if (outcome.kind != TRowOutcome::TKind::Completed || sizeAim.row != row)
+        return false;
+    const TRowEnd end = window.BatchRows->EndOf(row, exitCode);
+    const qint64 bytes = QFileInfo(end.outputPath).size();
+    const TSizeCheck check = CheckOutputSize(sizeAim.target, bytes, sizeAim.aim, sizeAim.encodedAgain);
+    if (check.verdict == TSizeCheck::TVerdict::TooLarge) {
+        outcome = TRowOutcome{TRowOutcome::TKind::Failed, check.message};
+        return false;
+    }
+    if (check.verdict != TSizeCheck::TVerdict::EncodeAgain)
+        return false;
+    RemoveUnfinishedOutput(end);
+    sizeAim = {row, sizeAim.target, check.aim, true, bytes};
+    window.JvEditNumb->Assign(QString::number(row));
+    return true;
 }
 
 // The next row that is not completed starts, unless the user asked to stop
@@ -59,8 +83,13 @@ void RunEndOfFileStep(TFFmpegFrmComponents& window, quint32 exitCode)
         return;
     TBatchRows& rows = *window.BatchRows;
     const int row = StrToInt(window.JvEditNumb->text());
-    if (rows.Contains(row))
-        ShowRowEnd(rows, row, exitCode, RowOutcomeOf(rows, row, exitCode));
+    if (rows.Contains(row)) {
+        TRowOutcome outcome = RowOutcomeOf(rows, row, exitCode);
+        if (EncodesAgainForSize(window, row, exitCode, outcome))
+            return;
+        ShowRowEnd(rows, row, exitCode, outcome);
+    }
+    window.SizeAim = {};
     ContinueAfter(window, row);
 }
 

@@ -40,6 +40,7 @@ public:
     QByteArray GetAdoBitrateCmd() { return GetOptionCmd(AdoBitrate); }
     QByteArray GetAdoChannelsCmd() { return GetOptionCmd(AdoChannels); }
     QByteArray GetAdoFreqCmd() { return GetOptionCmd(AdoFreq); }
+    QByteArray GetContainerCmd() { return GetOptionCmd(Container); }
     void LoadVdoCodecList() { LoadOptionList(VdoCodec); }
     void LoadVdoBitrateList() { LoadOptionList(VdoBitrate); }
     void LoadVdoSizeList() { LoadOptionList(VdoSize); }
@@ -88,7 +89,7 @@ public:
 
     // Conversion.
     QByteArray BuildCommandLine(const TSourceFacts& source);
-    QByteArray MakeOutputFileName(const QByteArray& sourcePath);
+    QByteArray MakeOutputFileName(const QByteArray& sourcePath, const QByteArray& extension = "mp4");
     void LockButtons();
     void UnlockButtons();
     int GetCurrentDurationSecs();
@@ -135,7 +136,7 @@ private:
 
     TSqliteQuery& SqliteQuery;
     TBatchRows& BatchRows;
-    std::array<TJvComboBox*, OptionKinds.size()> Selectors; // JvCmbVdo1…5, JvCmbAdo1…4
+    std::array<TJvComboBox*, OptionKinds.size()> Selectors; // JvCmbVdo1…5, JvCmbAdo1…4, JvCmbVdo6
     TOpenDialog* OpenDialog1;
     QTreeWidget* FileListView;
     QTreeWidget* MsgListView;

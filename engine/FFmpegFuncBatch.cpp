@@ -4,6 +4,8 @@
 #include "batch/SourceReader.h"
 #include "desktop/BatchNotifier.h"
 #include "batch/CommandLine.h"
+#include "batch/Containers.h"
+#include "batch/SizeTarget.h"
 #include "batch/ConversionProgress.h"
 #include "engine/EndOfFileStep.h"
 #include "engine/RowStart.h"
@@ -47,21 +49,34 @@ QByteArray TFFmpegFunc::BuildCommandLine(const TSourceFacts& sourceFacts)
 {
     const int row = StrToInt(JvEditNumb->text());
     const QByteArray source = BatchRows.At(row).source.toUtf8();
-    const QString output = FreeOutputPath(QString::fromUtf8(MakeOutputFileName(source)));
+    TChoices choices = GetChosenOptions();
+    const QByteArray extension = ContainerExtension(ContainerChosenBy(choices[Container].fragment));
+    const QString output = FreeOutputPath(QString::fromUtf8(MakeOutputFileName(source, extension)));
     BatchRows.SetOutput(row, output, QFileInfo::exists(output));
-    const TConversionPlan plan =
-        PlanConversion(sourceFacts, GetChosenOptions(),
+    TFFmpegFrmComponents::TSizeAim& sizeAim = FFmpegFrm->SizeAim;
+    const bool encodesAgain = sizeAim.row == row && sizeAim.encodedAgain;
+    if (encodesAgain)
+        choices[VdoBitrate].fragment = SizeTargetPrefix + QByteArray::number(sizeAim.aim);
+    TConversionPlan plan =
+        PlanConversion(sourceFacts, choices,
                        [this](const QByteArray& level, const QString& encoder) { return GetQualityCmd(level, encoder); });
+    if (encodesAgain)
+        plan.notes << QStringLiteral("Encoded a second time, aiming at %1: the first encode took %2, over its %3 target.")
+                          .arg(Megabytes(sizeAim.aim), Megabytes(sizeAim.firstOutputBytes), Megabytes(sizeAim.target));
+    else if (plan.sizeTarget)
+        sizeAim = {row, *plan.sizeTarget, *plan.sizeTarget};
+    else
+        sizeAim = {};
     BatchRows.SetNotes(row, plan.notes);
     return JoinCommandLine(ConverterPath(ProgramFolder()), source, plan.arguments, output.toUtf8());
 }
 
-QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath)
+QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath, const QByteArray& extension)
 {
     const QString folder = JvEditDir->text();
     if (const std::optional<QString> problem = OutputFolderProblem(folder))
         throw std::runtime_error(problem->toStdString());
-    return OutputPath(folder.toUtf8(), SourceBaseName(QString::fromUtf8(sourcePath)).toUtf8());
+    return OutputPath(folder.toUtf8(), SourceBaseName(QString::fromUtf8(sourcePath)).toUtf8(), extension);
 }
 
 int TFFmpegFunc::GetCurrentDurationSecs()
@@ -220,6 +235,7 @@ void TFFmpegFunc::EndBatch(TBatchEnd how)
     const bool powersOff = how == TBatchEnd::Completed && JvCheckBox->isChecked() && !FFmpegFrm->BatchPaused;
     FFmpegFrm->StartWhenStoppedConverterEnds = false;
     FFmpegFrm->PendingStart = 0;
+    FFmpegFrm->SizeAim = {};
     FFmpegFrm->BatchPaused = false;
     ShowPauseAction(false);
     FFmpegFrm->StopAfterFile1->setChecked(false);
