@@ -103,6 +103,8 @@ void TFFmpegFrm::wireEvents()
     connect(ConverterProbe, &TConverterProbe::ProbeFailed, this, &TFFmpegFrm::ConverterProbeFailed);
     connect(BatchList, &TBatchListKeeper::WriteFailed, this, &TFFmpegFrm::BatchListWriteFailed);
     connect(PauseConv1, &QAction::triggered, this, &TFFmpegFrm::PauseConv1Click);
+    connect(AddFiles1, &QAction::triggered, this, &TFFmpegFrm::AddFileBtnClick);
+    connect(AddFolder1, &QAction::triggered, this, &TFFmpegFrm::AddFolder1Click);
     connect(ConvertAgain1, &QAction::triggered, this, &TFFmpegFrm::ConvertAgain1Click);
     connect(RemoveFile1, &QAction::triggered, this, &TFFmpegFrm::DelFileBtnClick);
     JvTrayIcon->OnClick = [this](Qt::MouseButton button) { JvTrayIconClick(button); };
@@ -112,6 +114,7 @@ void TFFmpegFrm::wireEvents()
 }
 
 void TFFmpegFrm::AddFileBtnClick() { WithController([](TFFmpegFunc& c) { c.AddFile(); }); }
+void TFFmpegFrm::AddFolder1Click() { WithController([](TFFmpegFunc& c) { c.AddFolder(); }); }
 void TFFmpegFrm::DelFileBtnClick() { WithController([](TFFmpegFunc& c) { c.DeleteSelectedFile(); }); }
 void TFFmpegFrm::ClearFileBtnClick() { WithController([](TFFmpegFunc& c) { c.ClearFiles(); }); }
 void TFFmpegFrm::ConvFileBtnClick() { WithController([](TFFmpegFunc& c) { c.StartConversion(); }); }

@@ -299,6 +299,19 @@ void TFFmpegFrm::buildNonVisual()
     QAction* quit = JvPopupMenu->addAction(ImageList->Icon(TImageList::Quit), "Quit");
     quit->setObjectName("Quit1");
 
+    // Beside the button's own click: a folder tree, also by key.
+    AddFiles1 = new QAction(ImageList->Icon(TImageList::AddFile), "Add files…", this);
+    AddFiles1->setObjectName("AddFiles1");
+    AddFolder1 = new QAction(QIcon(":/images/choose-dir.svg"), "Add folder…", this);
+    AddFolder1->setObjectName("AddFolder1");
+    AddFolder1->setShortcut(QKeySequence("Ctrl+Shift+O"));
+    addAction(AddFolder1);
+    auto* addMenu = new QMenu(this);
+    addMenu->setObjectName("AddMenu");
+    addMenu->addActions({AddFiles1, AddFolder1});
+    AddFileBtn->setMenu(addMenu);
+    AddFileBtn->setPopupMode(QToolButton::MenuButtonPopup);
+
     ConvertAgain1 = new QAction(ImageList->Icon(TImageList::Converting), "Convert again", this);
     ConvertAgain1->setObjectName("ConvertAgain1");
     RemoveFile1 = new QAction(ImageList->Icon(TImageList::DeleteFile), "Remove", this);

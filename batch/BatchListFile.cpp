@@ -86,6 +86,7 @@ TBatchRow ReadRow(const QJsonValue& value, qsizetype number)
     row.source = field.Text("source");
     if (row.source.isEmpty())
         Refuse(QStringLiteral("Row %1 has no source.").arg(number));
+    row.addedFrom = field.Text("addedFrom");
     row.type = field.Text("type");
     row.size = field.Text("size");
     row.playingTime = field.Text("playingTime");
@@ -107,6 +108,7 @@ QByteArray BatchListJson(const QList<TBatchRow>& rows)
     QJsonArray kept;
     for (const TBatchRow& row : rows)
         kept.append(QJsonObject{{"source", row.source},
+                                {"addedFrom", row.addedFrom},
                                 {"type", row.type},
                                 {"size", row.size},
                                 {"playingTime", row.playingTime},

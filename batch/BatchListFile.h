@@ -10,7 +10,7 @@
 
 // The batch's rows as the list file keeps them between two runs of the
 // program: JSON with the kind of file and a version, then each row's source,
-// facts, state, percentage, tool tip, notes and output. What the converter
+// the folder it was added from, facts, state, percentage, tool tip, notes and output. What the converter
 // said while it ran is not kept.
 
 // In the working folder, beside the settings database.

@@ -11,6 +11,9 @@ enum class TRowState { Waiting, Converting, Completed, Failed, Stopped };
 // latest conversion left behind.
 struct TBatchRow {
     QString source; // the full path as it was added
+    // The folder the user added that the source was found under; outputs
+    // that keep the source folders mirror the path between the two.
+    QString addedFrom;
     // The file's facts as the list shows them.
     QString type;
     QString size;

@@ -2,6 +2,7 @@
 
 #include "batch/ConversionPlan.h"
 #include "batch/FileFacts.h"
+#include "batch/SourceTree.h"
 #include "engine/FFmpegFrmComponents.h"
 #include "settings/OptionKinds.h"
 
@@ -68,8 +69,11 @@ public:
     // Source files and the information panel.
     void ClearInfoPanel();
     void AddFile();
+    void AddFolder();
     void AddDroppedFiles(const QList<QUrl>& dropped);
-    void AddFiles(const QStringList& paths);
+    // Adds what a scan found and sums it up on the status line.
+    void AddScanned(const TSourceScan& scan);
+    void AddFiles(const QList<TFoundSource>& sources);
     void ShowFileInfo(const QString& path);
     void ShowInfoPanelValues(const InfoPanelValues& values);
     void ShowSelectedFileInfo();

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int ValueColumn = 1;
+constexpr char AddFolderTitle[] = "Add a folder of videos";
 
 // Asks the library about one file; nothing when the library is not there.
 template <typename Make>
@@ -83,27 +84,48 @@ void TFFmpegFunc::ShowInfoPanelValues(const InfoPanelValues& values)
 void TFFmpegFunc::AddFile()
 {
     if (OpenDialog1->Execute())
-        AddFiles(OpenDialog1->Files);
+        AddScanned(ScanSources(OpenDialog1->Files, FilterExtensions(OpenDialog1->Filter)));
+}
+
+void TFFmpegFunc::AddFolder()
+{
+    if (!AddFileBtn->isEnabled()) // a batch runs
+        return;
+    if (const std::optional<QString> folder = BrowseForFolder(AddFileBtn->window(), AddFolderTitle);
+        folder && !folder->isEmpty())
+        AddScanned(ScanSources({*folder}, FilterExtensions(OpenDialog1->Filter)));
 }
 
 void TFFmpegFunc::AddDroppedFiles(const QList<QUrl>& dropped)
 {
     if (!AddFileBtn->isEnabled()) // a batch runs
         return;
-    AddFiles(DroppedSourceFiles(dropped, FilterExtensions(OpenDialog1->Filter)));
+    AddScanned(ScanSources(DroppedLocalPaths(dropped), FilterExtensions(OpenDialog1->Filter)));
 }
 
-void TFFmpegFunc::AddFiles(const QStringList& paths)
+void TFFmpegFunc::AddScanned(const TSourceScan& scan)
 {
-    ReadingProgress progress(JvEditCmdMsg, paths.size());
-    for (qsizetype index = 0; index < paths.size(); ++index) {
-        const std::optional<FileRowTexts> row = DescribeFile(paths[index], MakeFileRowTexts);
+    const int before = BatchRows.Count();
+    AddFiles(scan.sources);
+    // Without the information library nothing was added, and its notice
+    // stays.
+    if (BatchRows.Count() > before || scan.sources.isEmpty())
+        JvEditCmdMsg->setText(ScanSummary(scan));
+}
+
+void TFFmpegFunc::AddFiles(const QList<TFoundSource>& sources)
+{
+    ReadingProgress progress(JvEditCmdMsg, sources.size());
+    for (qsizetype index = 0; index < sources.size(); ++index) {
+        const QString& path = sources[index].path;
+        const std::optional<FileRowTexts> row = DescribeFile(path, MakeFileRowTexts);
         if (!row) {
             ShowMediaInfoMissingOnce(JvEditCmdMsg);
             return;
         }
         TBatchRow added;
-        added.source = paths[index];
+        added.source = path;
+        added.addedFrom = sources[index].addedFrom;
         added.type = row->type;
         added.size = row->size;
         added.playingTime = row->playingTime;
@@ -111,8 +133,8 @@ void TFFmpegFunc::AddFiles(const QStringList& paths)
         BatchRows.Append(std::move(added));
         progress.Reached(index + 1);
     }
-    if (!paths.isEmpty())
-        ShowFileInfo(paths.constLast());
+    if (!sources.isEmpty())
+        ShowFileInfo(sources.constLast().path);
 }
 
 void TFFmpegFunc::ShowFileInfo(const QString& path)

@@ -27,6 +27,7 @@ TBatchRow Row(const QString& source, TRowState state)
 TBatchRow FullRow()
 {
     TBatchRow row = Row("/videos/it's \"my\" clip\n東京\t.avi", TRowState::Completed);
+    row.addedFrom = "/videos";
     row.percent = 100;
     row.toolTip = "The output plays 1 s.\nThe source plays 3 s.";
     row.warning = true;
@@ -38,7 +39,7 @@ TBatchRow FullRow()
 
 QByteArray Fields(const TBatchRow& row)
 {
-    return QStringList{row.source, row.type, row.size, row.playingTime, QString::number(row.playingTimeRead),
+    return QStringList{row.source, row.addedFrom, row.type, row.size, row.playingTime, QString::number(row.playingTimeRead),
                        QString::number(int(row.state)),
                        QString::number(row.percent), row.toolTip, QString::number(row.warning), row.notes.join('|'),
                        row.output, QString::number(row.outputExistedBefore)}
@@ -70,6 +71,17 @@ private slots:
         for (qsizetype index = 0; index < rows.size(); ++index)
             QCOMPARE(Fields(read[index]), Fields(rows[index]));
         QCOMPARE(ReadBatchListJson(BatchListJson({})).size(), 0);
+    }
+
+    // Lists written before rows knew the folder they were added from still
+    // load; those rows place their outputs as if added alone.
+    void listWithoutAddedFolderLoads()
+    {
+        const QList<TBatchRow> read =
+            ReadBatchListJson(R"({"kind":"Movarin batch list","version":1,"rows":[{"source":"/v/a.avi","state":"waiting"}]})");
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read[0].source, QString("/v/a.avi"));
+        QCOMPARE(read[0].addedFrom, QString());
     }
 
     // Whatever is wrong, the reason is told and nothing half-read comes back.
