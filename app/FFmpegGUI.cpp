@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -87,6 +89,9 @@ void TFFmpegFrm::wireEvents()
     onClick("QuitBtn", &TFFmpegFrm::QuitBtnClick);
     onClick("JvBtnSltDir", &TFFmpegFrm::JvBtnSltDirClick);
     onClick("JvBtnOpenDir", &TFFmpegFrm::JvBtnOpenDirClick);
+    // The user's own changes only, not the loading of the saved ones.
+    connect(OutputPlacementBox, &QComboBox::activated, this, &TFFmpegFrm::OutputPlacementBoxChange);
+    connect(TrashSourcesBox, &QCheckBox::clicked, this, &TFFmpegFrm::TrashSourcesBoxClick);
     FileListView->viewport()->installEventFilter(this);
     FileListView->viewport()->setAcceptDrops(true);
     for (const OptionKind& kind : OptionKinds) {
@@ -131,6 +136,8 @@ void TFFmpegFrm::FileListViewDragDrop(const QList<QUrl>& dropped)
 }
 void TFFmpegFrm::JvBtnSltDirClick() { WithController([](TFFmpegFunc& c) { c.ChooseOutputDir(); }); }
 void TFFmpegFrm::JvBtnOpenDirClick() { WithController([](TFFmpegFunc& c) { c.OpenOutputDir(); }); }
+void TFFmpegFrm::OutputPlacementBoxChange() { WithController([](TFFmpegFunc& c) { c.SaveOutputPlacement(); }); }
+void TFFmpegFrm::TrashSourcesBoxClick() { WithController([](TFFmpegFunc& c) { c.SaveTrashChoice(); }); }
 void TFFmpegFrm::SelectorChange(TJvComboBox* selector)
 {
     WithController([selector](TFFmpegFunc& c) { c.SaveSelectedIndex(selector); });
@@ -167,6 +174,7 @@ void TFFmpegFrm::FormShow()
     WithController([](TFFmpegFunc& c) {
         c.LoadAllOptionLists();
         c.LoadOutputDir();
+        c.LoadOutputChoices();
         c.StartConverterProbe();
     });
     // The list does not depend on the settings: it comes back also when they

@@ -60,6 +60,8 @@ private:
     void FileListViewDragDrop(const QList<QUrl>& dropped);
     void JvBtnSltDirClick();
     void JvBtnOpenDirClick();
+    void OutputPlacementBoxChange();
+    void TrashSourcesBoxClick();
     void SelectorChange(TJvComboBox* selector);
     void JvEditNumbChange();
     void JvCreateProcessRead(const QByteArray& line, bool startsOnNewLine);

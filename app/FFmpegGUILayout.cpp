@@ -4,6 +4,7 @@
 #include "batch/BatchListFile.h"
 #include "batch/BatchListKeeper.h"
 #include "batch/BatchRows.h"
+#include "batch/OutputPlacement.h"
 #include "batch/SourceFiles.h"
 #include "batch/SourceReader.h"
 #include "components/CursorEdit.h"
@@ -18,6 +19,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
@@ -219,8 +222,13 @@ void TFFmpegFrm::buildBody()
 void TFFmpegFrm::buildOutputDirBox()
 {
     auto* box = place(new QGroupBox("Output Directory", this), "JvGroupBox", 5, 345, 593, 54);
-    JvEditDir = place(new QLineEdit(box), "JvEditDir", 9, 20, 504, 21);
+    JvEditDir = place(new QLineEdit(box), "JvEditDir", 9, 20, 262, 21);
     JvEditDir->setReadOnly(true);
+    OutputPlacementBox = place(new QComboBox(box), "OutputPlacementBox", 276, 20, 242, 21);
+    OutputPlacementBox->addItems(OutputPlacementTexts());
+    OutputPlacementBox->setToolTip("Where outputs go");
+    // The list opens wide enough for the longest choice.
+    OutputPlacementBox->view()->setMinimumWidth(OutputPlacementBox->view()->sizeHintForColumn(0) + 8);
     JvEditNumb = place(new TCursorEdit("JvEditNumb", box), "JvEditNumb", 484, 12, 33, 21);
     JvEditNumb->setText("-1");
     JvEditNumb->hide();
@@ -261,6 +269,8 @@ void TFFmpegFrm::buildPages()
     }
     JvCheckBox = place(new QCheckBox("Shut down the computer after the conversion is completed", pages[2]),
                        "JvCheckBox", 5, 22, 302, 17);
+    TrashSourcesBox = place(new QCheckBox("Move each source to the trash once its output is complete", pages[2]),
+                            "TrashSourcesBox", 5, 42, 330, 17);
     JvPageControl->setCurrentIndex(0);
 }
 
@@ -333,13 +343,13 @@ void TFFmpegFrm::setTabOrder()
     for (const char* name : {"AddFileBtn", "DelFileBtn", "ClearFileBtn", "ConvFileBtn", "StopConvBtn", "PauseConvBtn",
                              "PlayBtn", "HttpBtn", "QuitBtn"})
         chain << findChild<QWidget*>(name);
-    chain << FileListView << JvEditDir << JvEditNumb << findChild<QWidget*>("JvBtnSltDir")
+    chain << FileListView << JvEditDir << OutputPlacementBox << JvEditNumb << findChild<QWidget*>("JvBtnSltDir")
           << findChild<QWidget*>("JvBtnOpenDir") << JvPageControl;
     // Page by page: the container sits on the video page.
     for (const OptionKindIndex kind : {VdoCodec, VdoBitrate, VdoSize, VdoFps, VdoAspect, Container, AdoCodec,
                                        AdoBitrate, AdoChannels, AdoFreq})
         chain << findChild<QWidget*>(OptionKinds[kind].selectorName);
-    chain << JvCheckBox << MsgListView << JvEditCmdMsg;
+    chain << JvCheckBox << TrashSourcesBox << MsgListView << JvEditCmdMsg;
     for (int i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }

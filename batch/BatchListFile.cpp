@@ -98,6 +98,7 @@ TBatchRow ReadRow(const QJsonValue& value, qsizetype number)
     row.notes = field.Texts("notes");
     row.output = field.Text("output");
     row.outputExistedBefore = field.Flag("outputExistedBefore");
+    row.sourceInTrash = field.Text("sourceInTrash");
     return row;
 }
 
@@ -119,7 +120,8 @@ QByteArray BatchListJson(const QList<TBatchRow>& rows)
                                 {"warning", row.warning},
                                 {"notes", QJsonArray::fromStringList(row.notes)},
                                 {"output", row.output},
-                                {"outputExistedBefore", row.outputExistedBefore}});
+                                {"outputExistedBefore", row.outputExistedBefore},
+                                {"sourceInTrash", row.sourceInTrash}});
     return QJsonDocument(QJsonObject{{"kind", FileKind}, {"version", FileVersion}, {"rows", kept}})
         .toJson(QJsonDocument::Compact);
 }
@@ -155,7 +157,9 @@ TRestoredBatchList RestoreBatchRows(QList<TBatchRow> rows, const std::function<b
             if (!row.outputExistedBefore && !row.output.isEmpty())
                 restored.unfinishedOutputs << row.output;
         }
-        if (!sourceExists(row.source))
+        // A source this program moved to the trash is gone on purpose.
+        const bool trashedOnPurpose = row.state == TRowState::Completed && !row.sourceInTrash.isEmpty();
+        if (!trashedOnPurpose && !sourceExists(row.source))
             failures << MissingSourceToolTip;
         if (failures.isEmpty())
             continue;

@@ -31,6 +31,9 @@ struct TBatchRow {
     // Where the latest conversion wrote, and whether a file was there before.
     QString output;
     bool outputExistedBefore = false;
+    // Where the source went once the output was complete, when the user asked
+    // for converted sources to go to the trash.
+    QString sourceInTrash;
 
     // The converter's last distinct message lines, oldest first, and the
     // line it is writing now when that is a message.

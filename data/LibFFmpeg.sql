@@ -58,7 +58,8 @@ begin transaction;
 
 -- The saved choice of each drop-down, by the drop-down's tag (1 video codec,
 -- 2 video bitrate, 3 video size, 4 frame rate, 5 aspect, 6 audio codec,
--- 7 audio bitrate, 8 channels, 9 sampling, 10 container). -1 means "nothing
+-- 7 audio bitrate, 8 channels, 9 sampling, 12 container; 10 and 11 are the
+-- program's switches, saved when first changed). -1 means "nothing
 -- selected".
 create table cmbex_itemindex (
   cmbex_tag   integer primary key,
@@ -363,7 +364,7 @@ insert into cmbex_itemindex (cmbex_tag, cmbex_index) values
   (7, (select cmbex_index from cmbex_adobitrate  where cmbex_name = '128 kb/s')),
   (8, (select cmbex_index from cmbex_adochannels where cmbex_name = 'Same as source')),
   (9, (select cmbex_index from cmbex_adofreq     where cmbex_name = 'Same as source')),
-  (10, (select cmbex_index from cmbex_container  where cmbex_name = 'MP4'));
+  (12, (select cmbex_index from cmbex_container  where cmbex_name = 'MP4'));
 
 -- No folder saved yet: the program then uses its default output folder.
 insert into savedir_videofile (dir_numb, dir_name) values ('001', '');

@@ -2,6 +2,7 @@
 #include "batch/BatchRows.h"
 #include "batch/ShortOutput.h"
 #include "batch/SizeTarget.h"
+#include "batch/SourceTrash.h"
 #include "batch/StrToInt.h"
 #include "components/CursorEdit.h"
 #include "engine/ErrorDisplay.h"
@@ -9,6 +10,7 @@
 #include "engine/FFmpegFunc.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QToolButton>
@@ -17,12 +19,19 @@
 
 namespace {
 
-// A failed row leaves no half-written output behind.
-void ShowRowEnd(TBatchRows& rows, int index, quint32 exitCode, const TRowOutcome& outcome)
+// A failed row leaves no half-written output behind; a verified one lets
+// its source go to the trash when the user asked for that.
+void ShowRowEnd(TFFmpegFrmComponents& window, int index, quint32 exitCode, const TRowOutcome& outcome)
 {
+    TBatchRows& rows = *window.BatchRows;
     rows.Finish(index, outcome);
     if (outcome.kind == TRowOutcome::TKind::Failed)
         RemoveUnfinishedOutput(rows.EndOf(index, exitCode));
+    const TBatchRow& row = rows.At(index);
+    if (window.TrashSourcesBox->isChecked() && MayTrashSource(outcome, row.source, row.output)) {
+        const TTrashedSource trashed = MoveSourceToTrash(row.source);
+        rows.NoteSourceTrash(index, trashed.pathInTrash, trashed.toolTip);
+    }
 }
 
 // The source's playing time is read only for an output that plays.
@@ -87,7 +96,7 @@ void RunEndOfFileStep(TFFmpegFrmComponents& window, quint32 exitCode)
         TRowOutcome outcome = RowOutcomeOf(rows, row, exitCode);
         if (EncodesAgainForSize(window, row, exitCode, outcome))
             return;
-        ShowRowEnd(rows, row, exitCode, outcome);
+        ShowRowEnd(window, row, exitCode, outcome);
     }
     window.SizeAim = {};
     ContinueAfter(window, row);

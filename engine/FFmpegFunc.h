@@ -93,7 +93,9 @@ public:
 
     // Conversion.
     QByteArray BuildCommandLine(const TSourceFacts& source);
-    QByteArray MakeOutputFileName(const QByteArray& sourcePath, const QByteArray& extension = "mp4");
+    // The output path for a source added from the given folder, by where
+    // outputs go and the container's extension; its folder is made when missing.
+    QByteArray MakeOutputFileName(const QByteArray& sourcePath, const QString& addedFrom, const QByteArray& extension);
     void LockButtons();
     void UnlockButtons();
     int GetCurrentDurationSecs();
@@ -123,6 +125,10 @@ public:
 
     // Output folder.
     void LoadOutputDir();
+    // Where outputs go, and whether converted sources go to the trash.
+    void LoadOutputChoices();
+    void SaveOutputPlacement();
+    void SaveTrashChoice();
     void ChooseOutputDir();
     void OpenOutputDir();
 

@@ -12,6 +12,7 @@
 #include "engine/FFmpegFrmComponents.h"
 #include "engine/FFmpegFunc.h"
 #include "batch/OutputNames.h"
+#include "batch/OutputPlacement.h"
 #include "desktop/PowerOff.h"
 #include "engine/ProgramFolder.h"
 #include "desktop/SleepInhibitor.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QFileInfo>
@@ -51,7 +53,8 @@ QByteArray TFFmpegFunc::BuildCommandLine(const TSourceFacts& sourceFacts)
     const QByteArray source = BatchRows.At(row).source.toUtf8();
     TChoices choices = GetChosenOptions();
     const QByteArray extension = ContainerExtension(ContainerChosenBy(choices[Container].fragment));
-    const QString output = FreeOutputPath(QString::fromUtf8(MakeOutputFileName(source, extension)));
+    const QString output =
+        FreeOutputPath(QString::fromUtf8(MakeOutputFileName(source, BatchRows.At(row).addedFrom, extension)));
     BatchRows.SetOutput(row, output, QFileInfo::exists(output));
     TFFmpegFrmComponents::TSizeAim& sizeAim = FFmpegFrm->SizeAim;
     const bool encodesAgain = sizeAim.row == row && sizeAim.encodedAgain;
@@ -71,12 +74,17 @@ QByteArray TFFmpegFunc::BuildCommandLine(const TSourceFacts& sourceFacts)
     return JoinCommandLine(ConverterPath(ProgramFolder()), source, plan.arguments, output.toUtf8());
 }
 
-QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath, const QByteArray& extension)
+QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath, const QString& addedFrom,
+                                           const QByteArray& extension)
 {
-    const QString folder = JvEditDir->text();
-    if (const std::optional<QString> problem = OutputFolderProblem(folder))
+    const QString outputFolder = JvEditDir->text();
+    if (const std::optional<QString> problem = OutputFolderProblem(outputFolder))
         throw std::runtime_error(problem->toStdString());
-    return OutputPath(folder.toUtf8(), SourceBaseName(QString::fromUtf8(sourcePath)).toUtf8(), extension);
+    const TOutputPlacement placement = OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex());
+    const QString source = QString::fromUtf8(sourcePath);
+    const QString folder = RowOutputFolder(placement, outputFolder, source, addedFrom);
+    PrepareRowOutputFolder(placement, folder);
+    return OutputPath(folder.toUtf8(), SourceBaseName(source).toUtf8(), extension);
 }
 
 int TFFmpegFunc::GetCurrentDurationSecs()

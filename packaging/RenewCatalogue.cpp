@@ -42,6 +42,8 @@ void CarryOverSettings(const QByteArray& fresh, const QByteArray& earlier)
         if (data.SqliteQuery.FieldAsInteger(0) > 0)
             Run(data.SqliteQuery, Statements::CarryOverSavedChoice(kind.table, kind.tag));
     }
+    for (const int tag : {Statements::OutputPlacementTag, Statements::TrashSourcesTag})
+        Run(data.SqliteQuery, Statements::CarryOverSwitch(tag));
 }
 
 void Replace(const char* from, const char* to)

@@ -42,7 +42,7 @@ QByteArray Fields(const TBatchRow& row)
     return QStringList{row.source, row.addedFrom, row.type, row.size, row.playingTime, QString::number(row.playingTimeRead),
                        QString::number(int(row.state)),
                        QString::number(row.percent), row.toolTip, QString::number(row.warning), row.notes.join('|'),
-                       row.output, QString::number(row.outputExistedBefore)}
+                       row.output, QString::number(row.outputExistedBefore), row.sourceInTrash}
         .join('/')
         .toUtf8();
 }
@@ -63,7 +63,9 @@ class TestBatchList : public QObject {
 private slots:
     void everyStateAndFieldComesBack()
     {
-        QList<TBatchRow> rows{FullRow()};
+        TBatchRow trashed = FullRow();
+        trashed.sourceInTrash = "/home/u/.local/share/Trash/files/it's \"my\" clip.avi";
+        QList<TBatchRow> rows{FullRow(), trashed};
         for (TRowState state : {TRowState::Waiting, TRowState::Converting, TRowState::Failed, TRowState::Stopped})
             rows << Row("/videos/a.avi", state);
         const QList<TBatchRow> read = ReadBatchListJson(BatchListJson(rows));
@@ -138,6 +140,14 @@ private slots:
         QTest::newRow("converting over a file that was there: it stays")
             << convertingOverOldFile << true << int(TRowState::Failed) << interrupted << QStringList();
         QTest::newRow("source gone") << FullRow() << false << int(TRowState::Failed) << missing << QStringList();
+        TBatchRow trashed = FullRow();
+        trashed.sourceInTrash = "/home/u/.local/share/Trash/files/clip.avi";
+        QTest::newRow("completed, its source sent to the trash") << trashed << false << int(TRowState::Completed)
+                                                                 << ShownToolTip(trashed) << QStringList();
+        TBatchRow failedThenTrashedElsewhere = trashed;
+        failedThenTrashedElsewhere.state = TRowState::Waiting;
+        QTest::newRow("waiting, its source gone") << failedThenTrashedElsewhere << false << int(TRowState::Failed)
+                                                  << missing << QStringList();
         QTest::newRow("both") << converting << false << int(TRowState::Failed) << interrupted + '\n' + missing
                               << QStringList{"/out/a.mp4"};
     }

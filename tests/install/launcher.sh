@@ -73,7 +73,7 @@ expect_equal "second start keeps the saved folder" "$(saved_output_dir "$work/Li
 # (the container) starts at the shipped choice.
 sqlite3 "$work/LibFFmpeg.Dat" "pragma user_version = 0;
     drop table cmbex_container;
-    delete from cmbex_itemindex where cmbex_tag = 10;
+    delete from cmbex_itemindex where cmbex_tag = 12;
     update cmbex_adobitrate set cmbex_name = 'renamed since' where cmbex_index = 0;
     update cmbex_itemindex set cmbex_index = 3 where cmbex_tag = 8;
     update cmbex_itemindex set cmbex_index = 0 where cmbex_tag = 7;
@@ -93,7 +93,7 @@ expect_equal "a choice whose entry is gone goes back to the shipped one" \
     "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_index from cmbex_itemindex where cmbex_tag = 7")" \
     "$(sqlite3 "$scratch/root/usr/share/movarin/LibFFmpeg.Dat" "select cmbex_index from cmbex_itemindex where cmbex_tag = 7")"
 expect_equal "a selector added since starts at the shipped choice" \
-    "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_name from cmbex_container join cmbex_itemindex using (cmbex_index) where cmbex_tag = 10")" \
+    "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_name from cmbex_container join cmbex_itemindex using (cmbex_index) where cmbex_tag = 12")" \
     MP4
 expect_equal "the earlier catalogue is kept" \
     "$(sqlite3 "$work/LibFFmpeg.Dat.old" "select cmbex_name from cmbex_adobitrate where cmbex_index = 0")" "renamed since"
