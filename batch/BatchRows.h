@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchRow.h"
+#include "batch/SizeTarget.h"
 #include "batch/RowOutcome.h"
 
 #include <QByteArray>
@@ -89,8 +90,13 @@ signals:
     // started, given its output, ended or requeued. Progress is not one.
     void ListChanged();
 
+    // The size target of the row under way, when it has one.
+    TSizeAim& SizeAim() { return m_sizeAim; }
+    const TSizeAim& SizeAim() const { return m_sizeAim; }
+
 private:
     TBatchRow& Row(int index) { return m_rows[index]; }
 
     QList<TBatchRow> m_rows;
+    TSizeAim m_sizeAim;
 };

@@ -60,6 +60,9 @@ TSizeCheck CheckOutputSize(qint64 targetBytes, qint64 outputBytes, qint64 aim, b
         return {TSizeCheck::TVerdict::TooLarge, 0,
                 QStringLiteral("The output takes %1, over its %2 target even when encoded a second time.")
                     .arg(Megabytes(outputBytes), Megabytes(targetBytes))};
+    if (aim <= 0)
+        return {TSizeCheck::TVerdict::TooLarge, 0,
+                QStringLiteral("The output takes %1, over its %2 target.").arg(Megabytes(outputBytes), Megabytes(targetBytes))};
     const double lower = double(targetBytes) / double(outputBytes) * 0.97;
     return {TSizeCheck::TVerdict::EncodeAgain, qint64(double(aim) * lower), {}};
 }

@@ -46,3 +46,13 @@ struct TSizeCheck {
 // encoded once more, aiming lower by the overshoot and a margin of 3 %; a
 // second one over it fails. aim is what the finished encode aimed at.
 TSizeCheck CheckOutputSize(qint64 targetBytes, qint64 outputBytes, qint64 aim, bool encodedAgain);
+
+// The size target of the row under way and what its encode aims at.
+struct TSizeAim {
+    int row = -1;
+    qint64 target = 0;
+    qint64 aim = 0;
+    bool encodeAgain = false;   // the row's next start is its second encode
+    bool encodedAgain = false;  // the encode under way is the second
+    qint64 firstOutputBytes = 0;
+};

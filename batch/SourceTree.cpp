@@ -22,12 +22,9 @@ const QStringList& PartialDownloadSuffixes()
     return suffixes;
 }
 
-bool IsPartialDownload(const QFileInfo& file, const QSet<QString>& namesInFolder)
+bool HasPartialDownloadSuffix(const QFileInfo& file)
 {
-    if (PartialDownloadSuffixes().contains(file.suffix().toLower()))
-        return true;
-    return std::any_of(PartialDownloadSuffixes().begin(), PartialDownloadSuffixes().end(),
-                       [&](const QString& suffix) { return namesInFolder.contains(file.fileName() + '.' + suffix); });
+    return PartialDownloadSuffixes().contains(file.suffix(), Qt::CaseInsensitive);
 }
 
 // The order file managers show: runs of digits by their value, the rest
@@ -83,7 +80,7 @@ public:
         if (entry.isDir())
             ScanFolder(entry.absoluteFilePath(), entry.absoluteFilePath());
         else
-            AddFile(entry, entry.absolutePath());
+            AddFile(entry, entry.absolutePath(), Identity(entry));
     }
 
     TSourceScan Result()
@@ -93,11 +90,15 @@ public:
     }
 
 private:
-    void AddFile(const QFileInfo& file, const QString& addedFrom)
+    // A file that is not there (any more) has no canonical path; its row
+    // tells that when it starts.
+    static QString Identity(const QFileInfo& file)
     {
-        // A file that is not there (any more) has no canonical path; its row
-        // tells that when it starts.
-        const QString identity = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+        return file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+    }
+
+    void AddFile(const QFileInfo& file, const QString& addedFrom, const QString& identity)
+    {
         if (!m_filesSeen.insert(identity).second)
             return;
         m_scan.sources << TFoundSource{QDir::cleanPath(file.absoluteFilePath()), QDir::cleanPath(addedFrom)};
@@ -106,8 +107,10 @@ private:
 
     void ScanFolder(const QString& folder, const QString& addedFrom)
     {
-        if (!m_foldersSeen.insert(QFileInfo(folder).canonicalFilePath()).second)
+        const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+        if (!m_foldersSeen.insert(canonicalFolder).second)
             return;
+        const QString canonicalPrefix = canonicalFolder == "/" ? canonicalFolder : canonicalFolder + '/';
         // The process's own rights, as the listing below will meet them.
         if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK | X_OK, AT_EACCESS) != 0) {
             m_scan.unreadable << QDir::cleanPath(folder);
@@ -118,15 +121,21 @@ private:
         std::sort(entries.begin(), entries.end(), [](const QFileInfo& left, const QFileInfo& right) {
             return NaturalCompare(left.fileName(), right.fileName()) < 0;
         });
-        QSet<QString> names;
+        // The final names that files of a download in progress will take.
+        QSet<QString> beingWritten;
         for (const QFileInfo& entry : entries)
-            names.insert(entry.fileName());
+            if (HasPartialDownloadSuffix(entry))
+                beingWritten.insert(entry.fileName().chopped(entry.suffix().size() + 1));
         QStringList subfolders;
         for (const QFileInfo& entry : entries) {
             if (entry.isDir())
                 subfolders << entry.absoluteFilePath();
-            else if (entry.isFile() && m_extensions.contains(entry.suffix().toLower()) && !IsPartialDownload(entry, names))
-                AddFile(entry, addedFrom);
+            else if (entry.isFile() && m_extensions.contains(entry.suffix().toLower()) && !HasPartialDownloadSuffix(entry)
+                     && !beingWritten.contains(entry.fileName()))
+                // Resolving every file's path costs more than the rest of
+                // the scan; only a link can lead to a file met elsewhere.
+                AddFile(entry, addedFrom,
+                        entry.isSymLink() ? Identity(entry) : canonicalPrefix + entry.fileName());
             else
                 ++m_scan.skipped;
         }

@@ -1,7 +1,6 @@
 #include "engine/EndOfFileStep.h"
 #include "batch/BatchRows.h"
-#include "batch/ShortOutput.h"
-#include "batch/SizeTarget.h"
+#include "batch/RowEnd.h"
 #include "batch/SourceTrash.h"
 #include "batch/StrToInt.h"
 #include "components/CursorEdit.h"
@@ -12,7 +11,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QToolButton>
 
 #include <utility>
@@ -21,48 +19,15 @@ namespace {
 
 // A failed row leaves no half-written output behind; a verified one lets
 // its source go to the trash when the user asked for that.
-void ShowRowEnd(TFFmpegFrmComponents& window, int index, quint32 exitCode, const TRowOutcome& outcome)
+void ShowRowEnd(TFFmpegFrmComponents& window, int index, quint32 exitCode)
 {
     TBatchRows& rows = *window.BatchRows;
-    rows.Finish(index, outcome);
-    if (outcome.kind == TRowOutcome::TKind::Failed)
-        RemoveUnfinishedOutput(rows.EndOf(index, exitCode));
+    const TRowOutcome outcome = EndRow(rows, index, exitCode);
     const TBatchRow& row = rows.At(index);
     if (window.TrashSourcesBox->isChecked() && MayTrashSource(outcome, row.source, row.output)) {
         const TTrashedSource trashed = MoveSourceToTrash(row.source);
         rows.NoteSourceTrash(index, trashed.pathInTrash, trashed.toolTip);
     }
-}
-
-// The source's playing time is read only for an output that plays.
-TRowOutcome RowOutcomeOf(const TBatchRows& rows, int index, quint32 exitCode)
-{
-    const TRowOutcome outcome = DecideRowOutcome(rows.EndOf(index, exitCode));
-    if (outcome.kind != TRowOutcome::TKind::Completed)
-        return outcome;
-    return FlagShortOutput(outcome, ReadPlayingTimeMs(rows.At(index).source));
-}
-
-// An output over its size target is encoded once more, aiming lower, and
-// fails when even that one is over: it is never shown as fitting.
-bool EncodesAgainForSize(TFFmpegFrmComponents& window, int row, quint32 exitCode, TRowOutcome& outcome)
-{
-    TFFmpegFrmComponents::TSizeAim& sizeAim = window.SizeAim;
-    if (outcome.kind != TRowOutcome::TKind::Completed || sizeAim.row != row)
-        return false;
-    const TRowEnd end = window.BatchRows->EndOf(row, exitCode);
-    const qint64 bytes = QFileInfo(end.outputPath).size();
-    const TSizeCheck check = CheckOutputSize(sizeAim.target, bytes, sizeAim.aim, sizeAim.encodedAgain);
-    if (check.verdict == TSizeCheck::TVerdict::TooLarge) {
-        outcome = TRowOutcome{TRowOutcome::TKind::Failed, check.message};
-        return false;
-    }
-    if (check.verdict != TSizeCheck::TVerdict::EncodeAgain)
-        return false;
-    RemoveUnfinishedOutput(end);
-    sizeAim = {row, sizeAim.target, check.aim, true, bytes};
-    window.JvEditNumb->Assign(QString::number(row));
-    return true;
 }
 
 // The next row that is not completed starts, unless the user asked to stop
@@ -92,13 +57,8 @@ void RunEndOfFileStep(TFFmpegFrmComponents& window, quint32 exitCode)
         return;
     TBatchRows& rows = *window.BatchRows;
     const int row = StrToInt(window.JvEditNumb->text());
-    if (rows.Contains(row)) {
-        TRowOutcome outcome = RowOutcomeOf(rows, row, exitCode);
-        if (EncodesAgainForSize(window, row, exitCode, outcome))
-            return;
-        ShowRowEnd(window, row, exitCode, outcome);
-    }
-    window.SizeAim = {};
+    if (rows.Contains(row))
+        ShowRowEnd(window, row, exitCode);
     ContinueAfter(window, row);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QAction;
@@ -82,16 +83,8 @@ struct TFFmpegFrmComponents {
     // removed at Stop and again when that converter has ended, in case the
     // converter opened it only after Stop.
     QString UnfinishedOutput;
-    // The size target of the row under way, and what its encode aims at: an
-    // output over its target is encoded once more, aiming lower.
-    struct TSizeAim {
-        int row = -1;
-        qint64 target = 0;
-        qint64 aim = 0;
-        bool encodedAgain = false;
-        qint64 firstOutputBytes = 0;
-    };
-    TSizeAim SizeAim;
+    // Files handed over while a batch ran, added when it has ended.
+    QStringList FilesAfterBatch;
 };
 
 // The program-wide main window, set while it exists.

@@ -74,6 +74,10 @@ public:
     // Adds what a scan found and sums it up on the status line.
     void AddScanned(const TSourceScan& scan);
     void AddFiles(const QList<TFoundSource>& sources);
+    // Files and folders named on the command line or handed over by a later
+    // start; while a batch runs they wait for its end.
+    void AddNamedFiles(const QStringList& paths);
+    void AddFilesWaitingForBatch();
     void ShowFileInfo(const QString& path);
     void ShowInfoPanelValues(const InfoPanelValues& values);
     void ShowSelectedFileInfo();
@@ -94,8 +98,8 @@ public:
     // Conversion.
     QByteArray BuildCommandLine(const TSourceFacts& source);
     // The output path for a source added from the given folder, by where
-    // outputs go and the container's extension; its folder is made when missing.
-    QByteArray MakeOutputFileName(const QByteArray& sourcePath, const QString& addedFrom, const QByteArray& extension);
+    // outputs go; its folder is made when missing.
+    QByteArray MakeOutputFileName(const QByteArray& sourcePath, const QString& addedFrom);
     void LockButtons();
     void UnlockButtons();
     int GetCurrentDurationSecs();

@@ -4,8 +4,6 @@
 #include "batch/SourceReader.h"
 #include "desktop/BatchNotifier.h"
 #include "batch/CommandLine.h"
-#include "batch/Containers.h"
-#include "batch/SizeTarget.h"
 #include "batch/ConversionProgress.h"
 #include "engine/EndOfFileStep.h"
 #include "engine/RowStart.h"
@@ -13,8 +11,9 @@
 #include "engine/FFmpegFunc.h"
 #include "batch/OutputNames.h"
 #include "batch/OutputPlacement.h"
+#include "batch/RowCommand.h"
 #include "desktop/PowerOff.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "desktop/SleepInhibitor.h"
 #include "batch/TimeLeft.h"
 #include "components/CursorEdit.h"
@@ -49,42 +48,18 @@ void PostQuit()
 
 QByteArray TFFmpegFunc::BuildCommandLine(const TSourceFacts& sourceFacts)
 {
-    const int row = StrToInt(JvEditNumb->text());
-    const QByteArray source = BatchRows.At(row).source.toUtf8();
-    TChoices choices = GetChosenOptions();
-    const QByteArray extension = ContainerExtension(ContainerChosenBy(choices[Container].fragment));
-    const QString output =
-        FreeOutputPath(QString::fromUtf8(MakeOutputFileName(source, BatchRows.At(row).addedFrom, extension)));
-    BatchRows.SetOutput(row, output, QFileInfo::exists(output));
-    TFFmpegFrmComponents::TSizeAim& sizeAim = FFmpegFrm->SizeAim;
-    const bool encodesAgain = sizeAim.row == row && sizeAim.encodedAgain;
-    if (encodesAgain)
-        choices[VdoBitrate].fragment = SizeTargetPrefix + QByteArray::number(sizeAim.aim);
-    TConversionPlan plan =
-        PlanConversion(sourceFacts, choices,
-                       [this](const QByteArray& level, const QString& encoder) { return GetQualityCmd(level, encoder); });
-    if (encodesAgain)
-        plan.notes << QStringLiteral("Encoded a second time, aiming at %1: the first encode took %2, over its %3 target.")
-                          .arg(Megabytes(sizeAim.aim), Megabytes(sizeAim.firstOutputBytes), Megabytes(sizeAim.target));
-    else if (plan.sizeTarget)
-        sizeAim = {row, *plan.sizeTarget, *plan.sizeTarget};
-    else
-        sizeAim = {};
-    BatchRows.SetNotes(row, plan.notes);
-    return JoinCommandLine(ConverterPath(ProgramFolder()), source, plan.arguments, output.toUtf8());
+    return PrepareRowCommand(
+        BatchRows, StrToInt(JvEditNumb->text()), sourceFacts,
+        {JvEditDir->text(), OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex())}, GetChosenOptions(),
+        [this](const QByteArray& level, const QString& encoder) { return GetQualityCmd(level, encoder); },
+        ConverterPath(ProgramFolder()));
 }
 
-QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath, const QString& addedFrom,
-                                           const QByteArray& extension)
+QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath, const QString& addedFrom)
 {
-    const QString outputFolder = JvEditDir->text();
-    if (const std::optional<QString> problem = OutputFolderProblem(outputFolder))
-        throw std::runtime_error(problem->toStdString());
-    const TOutputPlacement placement = OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex());
-    const QString source = QString::fromUtf8(sourcePath);
-    const QString folder = RowOutputFolder(placement, outputFolder, source, addedFrom);
-    PrepareRowOutputFolder(placement, folder);
-    return OutputPath(folder.toUtf8(), SourceBaseName(source).toUtf8(), extension);
+    return WantedOutputPath({JvEditDir->text(), OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex())},
+                            QString::fromUtf8(sourcePath), addedFrom)
+        .toUtf8();
 }
 
 int TFFmpegFunc::GetCurrentDurationSecs()
@@ -243,7 +218,7 @@ void TFFmpegFunc::EndBatch(TBatchEnd how)
     const bool powersOff = how == TBatchEnd::Completed && JvCheckBox->isChecked() && !FFmpegFrm->BatchPaused;
     FFmpegFrm->StartWhenStoppedConverterEnds = false;
     FFmpegFrm->PendingStart = 0;
-    FFmpegFrm->SizeAim = {};
+    BatchRows.SizeAim() = {};
     FFmpegFrm->BatchPaused = false;
     ShowPauseAction(false);
     FFmpegFrm->StopAfterFile1->setChecked(false);
@@ -261,6 +236,8 @@ void TFFmpegFunc::EndBatch(TBatchEnd how)
     // would read it.
     if (endedByItself && !powersOff)
         AnnounceFinishedBatch();
+    if (how != TBatchEnd::Closing)
+        AddFilesWaitingForBatch();
 }
 
 void TFFmpegFunc::HandleConverterOutput(const QByteArray& line, bool startsOnNewLine)

@@ -5,6 +5,7 @@
 #include "batch/FileFacts.h"
 #include "engine/MediaInfoNotice.h"
 #include "batch/SourceFiles.h"
+#include "batch/SourceRow.h"
 #include "components/CursorEdit.h"
 #include "components/Dialogs.h"
 #include "media/MediaInfoDll.h"
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -117,24 +119,44 @@ void TFFmpegFunc::AddFiles(const QList<TFoundSource>& sources)
 {
     ReadingProgress progress(JvEditCmdMsg, sources.size());
     for (qsizetype index = 0; index < sources.size(); ++index) {
-        const QString& path = sources[index].path;
-        const std::optional<FileRowTexts> row = DescribeFile(path, MakeFileRowTexts);
-        if (!row) {
+        std::optional<TBatchRow> added = DescribeSourceRow(sources[index].path);
+        if (!added) {
             ShowMediaInfoMissingOnce(JvEditCmdMsg);
             return;
         }
-        TBatchRow added;
-        added.source = path;
-        added.addedFrom = sources[index].addedFrom;
-        added.type = row->type;
-        added.size = row->size;
-        added.playingTime = row->playingTime;
-        added.playingTimeRead = row->playingTimeRead;
-        BatchRows.Append(std::move(added));
+        added->addedFrom = sources[index].addedFrom;
+        BatchRows.Append(std::move(*added));
         progress.Reached(index + 1);
     }
     if (!sources.isEmpty())
         ShowFileInfo(sources.constLast().path);
+}
+
+void TFFmpegFunc::AddNamedFiles(const QStringList& paths)
+{
+    // A later start without files only brings the window to the front.
+    if (paths.isEmpty())
+        return;
+    if (!AddFileBtn->isEnabled()) { // a batch runs
+        FFmpegFrm->FilesAfterBatch << paths;
+        const qsizetype waiting = FFmpegFrm->FilesAfterBatch.size();
+        JvEditCmdMsg->setText(waiting == 1
+                                  ? QStringLiteral("1 file or folder waits until the batch ends; it is added then.")
+                                  : QStringLiteral("%1 files or folders wait until the batch ends; they are added then.")
+                                        .arg(waiting));
+        return;
+    }
+    const QStringList extensions = FilterExtensions(OpenDialog1->Filter);
+    const TNamedSources sorted = SortNamedSources(paths, extensions);
+    AddScanned(ScanSources(sorted.toScan, extensions));
+    if (!sorted.refused.isEmpty())
+        JvEditCmdMsg->setText(JvEditCmdMsg->text() + ' ' + RefusedSourcesText(sorted.refused));
+}
+
+void TFFmpegFunc::AddFilesWaitingForBatch()
+{
+    if (!FFmpegFrm->FilesAfterBatch.isEmpty())
+        AddNamedFiles(std::exchange(FFmpegFrm->FilesAfterBatch, {}));
 }
 
 void TFFmpegFunc::ShowFileInfo(const QString& path)

@@ -441,6 +441,10 @@ private slots:
         TFFmpegFunc().LockButtons(); // how a running batch shows
         QVERIFY(!Drop(window, {QUrl::fromLocalFile(m_withAudio)}));
         TFFmpegFunc().AddDroppedFiles({QUrl::fromLocalFile(m_withAudio)}); // a drop that got through anyway
+        // The folder key neither asks nor adds.
+        const qsizetype asked = fixture.Shown.size();
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(fixture.Shown.size(), asked);
         QCOMPARE(window->FileListView->topLevelItemCount(), 0);
     }
 

@@ -142,6 +142,7 @@ private slots:
         QTest::newRow("completed, not asked for") << "not asked" << false;
         QTest::newRow("failed") << "failed" << false;
         QTest::newRow("cut-off output") << "cut off" << false;
+        QTest::newRow("output shorter than its source") << "short" << false;
         QTest::newRow("stopped, though the converter finished the file") << "stopped" << false;
     }
     void sourcesGoToTheTrashOnlyAfterAVerifiedOutput()
@@ -158,6 +159,15 @@ private slots:
             converter->Put("exit.1", "1");
         if (end == "cut off")
             converter->Put("output", ScriptedConverter::PlayableOutput().left(1500));
+        if (end == "short") { // a real source of 4 s; the converter leaves 1 s
+            ClipOptions clip;
+            clip.fileName = "clip.avi";
+            clip.seconds = 4;
+            clip.width = 64;
+            clip.height = 48;
+            QFile::remove(source);
+            MakeClip(QFileInfo(source).path(), clip);
+        }
         if (end == "stopped") {
             converter->Remove("release");
             Press(window, "ConvFileBtn");
@@ -168,6 +178,10 @@ private slots:
             QCOMPARE(Marks(window), QList<int>{TImageList::Stopped});
         } else {
             convert();
+        }
+        if (end == "short") {
+            QCOMPARE(Marks(window), QList<int>{TImageList::Converted});
+            QVERIFY2(window->BatchRows->At(0).warning, qPrintable(ToolTip(window, 0)));
         }
 
         const QString inTrash = trashHome.filePath("Trash/files/clip.avi");

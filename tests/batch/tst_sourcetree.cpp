@@ -113,6 +113,9 @@ private slots:
         QTest::newRow("a folder given twice, and one inside another given")
             << QStringList{"@/s/a.mp4", "@/s/in/b.mp4"} << QStringList{"@/s", "@/s/in", "@/s/"}
             << QStringList{"@/s/a.mp4 <- @/s", "@/s/in/b.mp4 <- @/s"} << 0 << QStringList{};
+        QTest::newRow("a file given alone and inside a folder given after it")
+            << QStringList{"@/s/a.mp4", "@/s/b.mp4"} << QStringList{"@/s/b.mp4", "@/s"}
+            << QStringList{"@/s/b.mp4 <- @/s", "@/s/a.mp4 <- @/s"} << 0 << QStringList{};
         QTest::newRow("an unreadable folder is named, the rest is added")
             << QStringList{"@/s/a.mp4", "@/s/locked!", "@/s/z/b.mp4"} << QStringList{"@/s"}
             << QStringList{"@/s/a.mp4 <- @/s", "@/s/z/b.mp4 <- @/s"} << 0 << QStringList{"@/s/locked"};

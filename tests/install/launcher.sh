@@ -137,10 +137,13 @@ run_launcher "$home"
 expect_contains "damaged catalogue: the program's message" "$output" "message: file is not a database"
 cmp -s "$work/LibFFmpeg.Dat" "$scratch/damaged.copy" || fail "the damaged catalogue was changed"
 
-# Arguments are refused; the program never sees any.
-run_launcher "$(new_home arguments)" -- clip.avi
-expect_equal "arguments status" "$status" 64
-expect_contains "arguments message" "$output" "takes no arguments"
+# Arguments reach the program, which takes relative paths from the folder the
+# launcher was started in, not from the working folder it changes into.
+home=$(new_home arguments)
+mkdir -p "$home/clips"
+(cd "$home/clips" && run_launcher "$home" -- "a b.avi" "$home/c.mkv" && printf '%s' "$output") >"$scratch/arguments.out"
+expect_contains "relative argument" "$(cat "$scratch/arguments.out")" "path: $home/clips/a b.avi"
+expect_contains "absolute argument" "$(cat "$scratch/arguments.out")" "path: $home/c.mkv"
 
 # Without the shipped catalogue: a clear message and status, nothing seeded.
 shipped=$scratch/root/usr/share/movarin/LibFFmpeg.Dat
