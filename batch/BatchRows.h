@@ -21,6 +21,9 @@ public:
     int Count() const { return int(m_rows.size()); }
     const TBatchRow& At(int index) const { return m_rows.at(index); }
     bool Contains(int index) const { return index >= 0 && index < Count(); }
+    // The size target of the row under way, when it has one.
+    TSizeAim& SizeAim() { return m_sizeAim; }
+    const TSizeAim& SizeAim() const { return m_sizeAim; }
     // Every row as it stands now; cheap to take, as the rows are shared
     // until one of them changes.
     const QList<TBatchRow>& All() const { return m_rows; }
@@ -89,10 +92,6 @@ signals:
     // A change the list file keeps: rows added, removed or cleared, a row
     // started, given its output, ended or requeued. Progress is not one.
     void ListChanged();
-
-    // The size target of the row under way, when it has one.
-    TSizeAim& SizeAim() { return m_sizeAim; }
-    const TSizeAim& SizeAim() const { return m_sizeAim; }
 
 private:
     TBatchRow& Row(int index) { return m_rows[index]; }

@@ -40,9 +40,10 @@ bool EncodesAgainForSize(TBatchRows& rows, int index, quint32 exitCode)
     if (!size || size->verdict != TSizeCheck::TVerdict::EncodeAgain
         || DecideRowOutcome(end).kind != TRowOutcome::TKind::Completed)
         return false;
+    const qint64 firstOutputBytes = QFileInfo(end.outputPath).size();
     RemoveUnfinishedOutput(end);
     TSizeAim& sizeAim = rows.SizeAim();
-    sizeAim = {index, sizeAim.target, size->aim, true, false, QFileInfo(end.outputPath).size()};
+    sizeAim = {index, sizeAim.target, size->aim, true, false, firstOutputBytes};
     return true;
 }
 
