@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 #include <sys/ioctl.h>
@@ -145,6 +146,8 @@ void AddSources(TBatchRows& rows, const QStringList& paths, const QStringList& e
         row->addedFrom = found.addedFrom;
         rows.Append(*row);
     }
+    if (rows.Count() == 0)
+        report.Notice(QStringLiteral("there are no video files to convert in what was given"));
 }
 
 int Convert(const TStartRequest& request, TSqlDatMod& catalogue, const QByteArray& converter,
@@ -179,6 +182,10 @@ int Convert(const TStartRequest& request, TSqlDatMod& catalogue, const QByteArra
 int RunWithoutWindow(const TStartRequest& request)
 {
     using TMode = TStartRequest::TMode;
+    // A reader that goes away ("| head") must not end the program mid-file,
+    // which would leave an unfinished output behind: writing then fails
+    // quietly and the batch goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     int stopSignal = 0;
     try {
         const QByteArray converter = Converter();

@@ -27,7 +27,17 @@ bool TWindowHandOver::Claim()
         bus.unregisterObject(HandOverPath);
         return false;
     }
+    m_owned = true;
     return true;
+}
+
+TWindowHandOver::~TWindowHandOver()
+{
+    if (!m_owned)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService(HandOverService);
+    bus.unregisterObject(HandOverPath);
 }
 
 void TWindowHandOver::SetReceiver(TReceiver receiver)

@@ -23,6 +23,9 @@ class TWindowHandOver : public QObject {
 public:
     using TReceiver = std::function<void(const QStringList& paths)>;
 
+    // Gives the name up, so that a start from now on opens a window again.
+    ~TWindowHandOver() override;
+
     // Takes the name on the session bus. True when this start owns it, or
     // when there is no session bus at all (nothing to hand over to then);
     // false when another start owns it.
@@ -34,6 +37,7 @@ public slots:
     Q_SCRIPTABLE void Open(const QStringList& paths);
 
 private:
+    bool m_owned = false;
     TReceiver m_receiver;
     QList<QStringList> m_early;
 };

@@ -75,6 +75,39 @@ private slots:
         m_fixture.reset();
     }
 
+    // The program itself: a first start opens its window with the files
+    // given; a later one hands its own to it and ends. The window's list
+    // file shows what the window holds.
+    void programHandsOverToItsFirstStart()
+    {
+        m_handOver.reset(); // the test's window gives the name up
+        QTemporaryDir working;
+        const QString catalogue = working.filePath("LibFFmpeg.Dat");
+        QVERIFY(QFile::copy(qEnvironmentVariable("MOVARIN_DEFAULT_DATABASE"), catalogue));
+        QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
+        const QString second = MakeFile(m_clips.path(), "second.mkv", ScriptedConverter::PlayableOutput());
+        const auto listHolds = [&working](const QString& path) {
+            QFile list(working.filePath("BatchList.json"));
+            return list.open(QIODevice::ReadOnly) && list.readAll().contains(path.toUtf8());
+        };
+
+        QProcess first;
+        first.setWorkingDirectory(working.path());
+        first.start(qEnvironmentVariable("MOVARIN_PROGRAM"), {m_clip});
+        QVERIFY(first.waitForStarted());
+        const auto stop = qScopeGuard([&first] {
+            first.terminate();
+            if (!first.waitForFinished(15000)) {
+                first.kill();
+                first.waitForFinished();
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(listHolds(m_clip), 30000);
+        QCOMPARE(StartAgain({"second.mkv"}), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(listHolds(second), 30000);
+        QCOMPARE(first.state(), QProcess::Running);
+    }
+
     // The window adds what it can and names on its status line what it
     // cannot; the later start ends with 0 and opens no window of its own.
     void laterStartHandsOverAndEnds()

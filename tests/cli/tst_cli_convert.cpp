@@ -162,6 +162,23 @@ private slots:
             QVERIFY2(QFileInfo(folder.Path(output)).size() > 0, qPrintable(output + '\n' + Show(run)));
     }
 
+    // A reader that goes away early ("| head -1") leaves the batch to end as
+    // it would have, with no unfinished output.
+    void readerGoesAway()
+    {
+        TFolder folder;
+        Clip(folder, "a.mkv", 4);
+        Clip(folder, "b.mkv", 4);
+        QProcess program;
+        folder.Start(program, {"--convert", "--output", "out", "src/a.mkv", "src/b.mkv"});
+        QVERIFY(program.waitForReadyRead(60000));
+        program.closeReadChannel(QProcess::StandardOutput);
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QDir(folder.Path("out")).entryList(QDir::Files), (QStringList{"a.mp4", "b.mp4"}));
+    }
+
     // What a run would use, a setting of this run marked.
     void listsTheChoices()
     {

@@ -68,15 +68,17 @@ expect_equal "second start keeps the saved folder" "$(saved_output_dir "$work/Li
 
 # A catalogue of an earlier generation is renewed: the shipped entries come
 # in, the output folder and the choices whose entries kept their names stay,
-# a choice whose entry is gone goes back to the shipped one, and the earlier
-# file is kept beside it. A selector the earlier generation did not have
-# (the container) starts at the shipped choice.
+# a choice whose entry is gone goes back to the shipped one, where outputs go
+# and the trash choice stay, and the earlier file is kept beside it. A
+# selector the earlier generation did not have (the container) starts at the
+# shipped choice.
 sqlite3 "$work/LibFFmpeg.Dat" "pragma user_version = 0;
     drop table cmbex_container;
     delete from cmbex_itemindex where cmbex_tag = 12;
     update cmbex_adobitrate set cmbex_name = 'renamed since' where cmbex_index = 0;
     update cmbex_itemindex set cmbex_index = 3 where cmbex_tag = 8;
     update cmbex_itemindex set cmbex_index = 0 where cmbex_tag = 7;
+    insert or replace into cmbex_itemindex (cmbex_tag, cmbex_index) values (10, 2), (11, 1);
     delete from cmbex_vdocodec where cmbex_index > 1"
 run_launcher "$home"
 expect_equal "renewing start status" "$status" 0
@@ -95,6 +97,9 @@ expect_equal "a choice whose entry is gone goes back to the shipped one" \
 expect_equal "a selector added since starts at the shipped choice" \
     "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_name from cmbex_container join cmbex_itemindex using (cmbex_index) where cmbex_tag = 12")" \
     MP4
+expect_equal "renewal keeps where outputs go and the trash choice" \
+    "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_tag || '=' || cmbex_index from cmbex_itemindex where cmbex_tag in (10, 11) order by cmbex_tag" | tr '\n' ' ')" \
+    "10=2 11=1 "
 expect_equal "the earlier catalogue is kept" \
     "$(sqlite3 "$work/LibFFmpeg.Dat.old" "select cmbex_name from cmbex_adobitrate where cmbex_index = 0")" "renamed since"
 run_launcher "$home"
