@@ -65,6 +65,11 @@ QByteArray CarryOverSavedFolders()
            "select dir_numb, dir_name from old.savedir_videofile where dir_name is not null";
 }
 
+QByteArray CountOldTables(const char* table)
+{
+    return "select count(*) from old.sqlite_master where type = 'table' and name = " + TextLiteral(table);
+}
+
 QByteArray CarryOverSavedChoice(const char* table, int tag)
 {
     const QByteArray name = table;

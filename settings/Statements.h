@@ -34,6 +34,9 @@ QByteArray SelectCatalogueVersion();
 QByteArray AttachOldCatalogue(const QByteArray& path);
 QByteArray CarryOverSavedFolders();
 QByteArray CarryOverSavedChoice(const char* table, int tag);
+// How many tables of this name the attached older file has: a selector
+// added since has none, and its starting choice stays.
+QByteArray CountOldTables(const char* table);
 QByteArray CarryOverSwitch(int tag);
 QByteArray UpdateOutputDir(const QByteArray& folder);
 
