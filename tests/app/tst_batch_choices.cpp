@@ -81,11 +81,10 @@ private slots:
                          "\"Copy video\", or \"MKV\" for Container."));
         QCOMPARE(converter->Runs(), 1);
         QVERIFY(converter->Arguments(1).contains(files->filePath("new.mp4").toUtf8()));
-        // Named on the status line too, beside the summary.
+        // Named on the status line too, beside the summary, with the reason
+        // its tool tip gives.
         QCOMPARE(window->JvEditCmdMsg->text(),
-                 QString("1 file converted, 1 failed; written as new (2).mp4. 1 of 2 files refused (old.ts): "
-                         "The source's video (MPEG Video) "
-                         "cannot be copied into MP4: choose a Video Codec other than \"Copy video\"."));
+                 "1 file converted, 1 failed; written as new (2).mp4. 1 of 2 files refused (old.ts): " + RowStatus(window, 0));
         QCOMPARE(ErrorTexts(fixture->Shown), QStringList());
     }
 
