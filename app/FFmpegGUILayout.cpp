@@ -5,6 +5,7 @@
 #include "batch/BatchListKeeper.h"
 #include "batch/BatchRows.h"
 #include "batch/SourceFiles.h"
+#include "batch/BatchFactsReader.h"
 #include "batch/SourceReader.h"
 #include "components/CursorEdit.h"
 #include "components/Dialogs.h"
@@ -267,6 +268,8 @@ void TFFmpegFrm::buildNonVisual()
     OpenDialog1->Title = "Add video files";
     OpenDialog1->Filter = SourceFileFilter(TConverterAbilities().SourceExtensions());
     SourceReader = new TSourceReader(this);
+    FactsReader = new TBatchFactsReader(BatchRows, this);
+    FactsReader->setObjectName("FactsReader");
     ConverterProbe = new TConverterProbe(this);
     ConverterProbe->setObjectName("ConverterProbe");
     JvCreateProcess = new TJvCreateProcess(this);

@@ -1,4 +1,5 @@
 #include "batch/BatchListFile.h"
+#include "batch/SourceFactsJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,6 +98,11 @@ TBatchRow ReadRow(const QJsonValue& value, qsizetype number)
     row.notes = field.Texts("notes");
     row.output = field.Text("output");
     row.outputExistedBefore = field.Flag("outputExistedBefore");
+    // Kept facts that cannot be read cost one more reading, not the list.
+    if (const QJsonValue kept = value.toObject().value("reading"); kept.isObject())
+        if (const std::optional<TSourceReading> reading = KeptReadingFromJson(
+                kept.toObject(), {row.type, row.size, row.playingTime, row.playingTimeRead}))
+            TakeReading(row, *reading);
     return row;
 }
 
@@ -105,8 +111,8 @@ TBatchRow ReadRow(const QJsonValue& value, qsizetype number)
 QByteArray BatchListJson(const QList<TBatchRow>& rows)
 {
     QJsonArray kept;
-    for (const TBatchRow& row : rows)
-        kept.append(QJsonObject{{"source", row.source},
+    for (const TBatchRow& row : rows) {
+        QJsonObject object{{"source", row.source},
                                 {"type", row.type},
                                 {"size", row.size},
                                 {"playingTime", row.playingTime},
@@ -117,7 +123,11 @@ QByteArray BatchListJson(const QList<TBatchRow>& rows)
                                 {"warning", row.warning},
                                 {"notes", QJsonArray::fromStringList(row.notes)},
                                 {"output", row.output},
-                                {"outputExistedBefore", row.outputExistedBefore}});
+                                {"outputExistedBefore", row.outputExistedBefore}};
+        if (const std::optional<TSourceReading> reading = KeptReading(row))
+            object.insert("reading", KeptReadingJson(*reading));
+        kept.append(object);
+    }
     return QJsonDocument(QJsonObject{{"kind", FileKind}, {"version", FileVersion}, {"rows", kept}})
         .toJson(QJsonDocument::Compact);
 }

@@ -69,7 +69,10 @@ public:
     void AddFile();
     void AddDroppedFiles(const QList<QUrl>& dropped);
     void AddFiles(const QStringList& paths);
-    void ShowFileInfo(const QString& path);
+    // The information panel shows what is known of the row's source.
+    void ShowRowInfo(int row);
+    // Rows have taken readings: the panel shows the one it waited for.
+    void ShowAwaitedFileInfo();
     void ShowInfoPanelValues(const InfoPanelValues& values);
     void ShowSelectedFileInfo();
     // Removes every selected row.
