@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -88,6 +90,9 @@ void TFFmpegFrm::wireEvents()
     onClick("QuitBtn", &TFFmpegFrm::QuitBtnClick);
     onClick("JvBtnSltDir", &TFFmpegFrm::JvBtnSltDirClick);
     onClick("JvBtnOpenDir", &TFFmpegFrm::JvBtnOpenDirClick);
+    // The user's own changes only, not the loading of the saved ones.
+    connect(OutputPlacementBox, &QComboBox::activated, this, &TFFmpegFrm::OutputPlacementBoxChange);
+    connect(TrashSourcesBox, &QCheckBox::clicked, this, &TFFmpegFrm::TrashSourcesBoxClick);
     FileListView->viewport()->installEventFilter(this);
     FileListView->viewport()->setAcceptDrops(true);
     for (const OptionKind& kind : OptionKinds) {
@@ -105,6 +110,8 @@ void TFFmpegFrm::wireEvents()
     connect(BatchList, &TBatchListKeeper::WriteFailed, this, &TFFmpegFrm::BatchListWriteFailed);
     connect(BatchRows, &TBatchRows::ReadingsTaken, this, &TFFmpegFrm::BatchRowsReadingsTaken);
     connect(PauseConv1, &QAction::triggered, this, &TFFmpegFrm::PauseConv1Click);
+    connect(AddFiles1, &QAction::triggered, this, &TFFmpegFrm::AddFileBtnClick);
+    connect(AddFolder1, &QAction::triggered, this, &TFFmpegFrm::AddFolder1Click);
     connect(ConvertAgain1, &QAction::triggered, this, &TFFmpegFrm::ConvertAgain1Click);
     connect(RemoveFile1, &QAction::triggered, this, &TFFmpegFrm::DelFileBtnClick);
     JvTrayIcon->OnClick = [this](Qt::MouseButton button) { JvTrayIconClick(button); };
@@ -114,6 +121,7 @@ void TFFmpegFrm::wireEvents()
 }
 
 void TFFmpegFrm::AddFileBtnClick() { WithController([](TFFmpegFunc& c) { c.AddFile(); }); }
+void TFFmpegFrm::AddFolder1Click() { WithController([](TFFmpegFunc& c) { c.AddFolder(); }); }
 void TFFmpegFrm::DelFileBtnClick() { WithController([](TFFmpegFunc& c) { c.DeleteSelectedFile(); }); }
 void TFFmpegFrm::ClearFileBtnClick() { WithController([](TFFmpegFunc& c) { c.ClearFiles(); }); }
 void TFFmpegFrm::ConvFileBtnClick() { WithController([](TFFmpegFunc& c) { c.StartConversion(); }); }
@@ -130,6 +138,8 @@ void TFFmpegFrm::FileListViewDragDrop(const QList<QUrl>& dropped)
 }
 void TFFmpegFrm::JvBtnSltDirClick() { WithController([](TFFmpegFunc& c) { c.ChooseOutputDir(); }); }
 void TFFmpegFrm::JvBtnOpenDirClick() { WithController([](TFFmpegFunc& c) { c.OpenOutputDir(); }); }
+void TFFmpegFrm::OutputPlacementBoxChange() { WithController([](TFFmpegFunc& c) { c.SaveOutputPlacement(); }); }
+void TFFmpegFrm::TrashSourcesBoxClick() { WithController([](TFFmpegFunc& c) { c.SaveTrashChoice(); }); }
 void TFFmpegFrm::SelectorChange(TJvComboBox* selector)
 {
     WithController([selector](TFFmpegFunc& c) { c.SaveSelectedIndex(selector); });
@@ -167,6 +177,7 @@ void TFFmpegFrm::FormShow()
     WithController([](TFFmpegFunc& c) {
         c.LoadAllOptionLists();
         c.LoadOutputDir();
+        c.LoadOutputChoices();
         c.StartConverterProbe();
     });
     // The list does not depend on the settings: it comes back also when they

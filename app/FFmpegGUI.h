@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QAction;
 class QMenu;
 class QTabWidget;
 class TFFmpegFunc;
@@ -22,6 +23,9 @@ public:
 
     QMenu* JvPopupMenu = nullptr;
     QTabWidget* JvPageControl = nullptr;
+    // The Add button's menu: files, or a whole folder tree.
+    QAction* AddFiles1 = nullptr;
+    QAction* AddFolder1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,6 +46,7 @@ private:
     template <typename Operation> void WithController(Operation operation);
 
     void AddFileBtnClick();
+    void AddFolder1Click();
     void DelFileBtnClick();
     void ClearFileBtnClick();
     void ConvFileBtnClick();
@@ -55,6 +60,8 @@ private:
     void FileListViewDragDrop(const QList<QUrl>& dropped);
     void JvBtnSltDirClick();
     void JvBtnOpenDirClick();
+    void OutputPlacementBoxChange();
+    void TrashSourcesBoxClick();
     void SelectorChange(TJvComboBox* selector);
     void JvEditNumbChange();
     void JvCreateProcessRead(const QByteArray& line, bool startsOnNewLine);

@@ -4,6 +4,7 @@
 #include "batch/BatchListFile.h"
 #include "batch/BatchListKeeper.h"
 #include "batch/BatchRows.h"
+#include "batch/OutputPlacement.h"
 #include "batch/SourceFiles.h"
 #include "batch/BatchFactsReader.h"
 #include "batch/SourceReader.h"
@@ -19,6 +20,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
@@ -217,8 +220,13 @@ void TFFmpegFrm::buildBody()
 void TFFmpegFrm::buildOutputDirBox()
 {
     auto* box = place(new QGroupBox("Output Directory", this), "JvGroupBox", 5, 345, 593, 54);
-    JvEditDir = place(new QLineEdit(box), "JvEditDir", 9, 20, 504, 21);
+    JvEditDir = place(new QLineEdit(box), "JvEditDir", 9, 20, 262, 21);
     JvEditDir->setReadOnly(true);
+    OutputPlacementBox = place(new QComboBox(box), "OutputPlacementBox", 276, 20, 242, 21);
+    OutputPlacementBox->addItems(OutputPlacementTexts());
+    OutputPlacementBox->setToolTip("Where outputs go");
+    // The list opens wide enough for the longest choice.
+    OutputPlacementBox->view()->setMinimumWidth(OutputPlacementBox->view()->sizeHintForColumn(0) + 8);
     JvEditNumb = place(new TCursorEdit("JvEditNumb", box), "JvEditNumb", 484, 12, 33, 21);
     JvEditNumb->setText("-1");
     JvEditNumb->hide();
@@ -259,6 +267,8 @@ void TFFmpegFrm::buildPages()
     }
     JvCheckBox = place(new QCheckBox("Shut down the computer after the conversion is completed", pages[2]),
                        "JvCheckBox", 5, 22, 302, 17);
+    TrashSourcesBox = place(new QCheckBox("Move each source to the trash once its output is complete", pages[2]),
+                            "TrashSourcesBox", 5, 42, 330, 17);
     JvPageControl->setCurrentIndex(0);
 }
 
@@ -299,6 +309,19 @@ void TFFmpegFrm::buildNonVisual()
     QAction* quit = JvPopupMenu->addAction(ImageList->Icon(TImageList::Quit), "Quit");
     quit->setObjectName("Quit1");
 
+    // Beside the button's own click: a folder tree, also by key.
+    AddFiles1 = new QAction(ImageList->Icon(TImageList::AddFile), "Add files…", this);
+    AddFiles1->setObjectName("AddFiles1");
+    AddFolder1 = new QAction(QIcon(":/images/choose-dir.svg"), "Add folder…", this);
+    AddFolder1->setObjectName("AddFolder1");
+    AddFolder1->setShortcut(QKeySequence("Ctrl+Shift+O"));
+    addAction(AddFolder1);
+    auto* addMenu = new QMenu(this);
+    addMenu->setObjectName("AddMenu");
+    addMenu->addActions({AddFiles1, AddFolder1});
+    AddFileBtn->setMenu(addMenu);
+    AddFileBtn->setPopupMode(QToolButton::MenuButtonPopup);
+
     ConvertAgain1 = new QAction(ImageList->Icon(TImageList::Converting), "Convert again", this);
     ConvertAgain1->setObjectName("ConvertAgain1");
     RemoveFile1 = new QAction(ImageList->Icon(TImageList::DeleteFile), "Remove", this);
@@ -320,11 +343,11 @@ void TFFmpegFrm::setTabOrder()
     for (const char* name : {"AddFileBtn", "DelFileBtn", "ClearFileBtn", "ConvFileBtn", "StopConvBtn", "PauseConvBtn",
                              "PlayBtn", "HttpBtn", "QuitBtn"})
         chain << findChild<QWidget*>(name);
-    chain << FileListView << JvEditDir << JvEditNumb << findChild<QWidget*>("JvBtnSltDir")
+    chain << FileListView << JvEditDir << OutputPlacementBox << JvEditNumb << findChild<QWidget*>("JvBtnSltDir")
           << findChild<QWidget*>("JvBtnOpenDir") << JvPageControl;
     for (const OptionKind& kind : OptionKinds)
         chain << findChild<QWidget*>(kind.selectorName);
-    chain << JvCheckBox << MsgListView << JvEditCmdMsg;
+    chain << JvCheckBox << TrashSourcesBox << MsgListView << JvEditCmdMsg;
     for (int i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }

@@ -87,6 +87,7 @@ TBatchRow ReadRow(const QJsonValue& value, qsizetype number)
     row.source = field.Text("source");
     if (row.source.isEmpty())
         Refuse(QStringLiteral("Row %1 has no source.").arg(number));
+    row.addedFrom = field.Text("addedFrom");
     row.type = field.Text("type");
     row.size = field.Text("size");
     row.playingTime = field.Text("playingTime");
@@ -98,6 +99,7 @@ TBatchRow ReadRow(const QJsonValue& value, qsizetype number)
     row.notes = field.Texts("notes");
     row.output = field.Text("output");
     row.outputExistedBefore = field.Flag("outputExistedBefore");
+    row.sourceInTrash = field.Text("sourceInTrash");
     // Kept facts that cannot be read cost one more reading, not the list.
     if (const QJsonValue kept = value.toObject().value("reading"); kept.isObject())
         if (const std::optional<TSourceReading> reading = KeptReadingFromJson(
@@ -113,6 +115,7 @@ QByteArray BatchListJson(const QList<TBatchRow>& rows)
     QJsonArray kept;
     for (const TBatchRow& row : rows) {
         QJsonObject object{{"source", row.source},
+                                {"addedFrom", row.addedFrom},
                                 {"type", row.type},
                                 {"size", row.size},
                                 {"playingTime", row.playingTime},
@@ -123,7 +126,8 @@ QByteArray BatchListJson(const QList<TBatchRow>& rows)
                                 {"warning", row.warning},
                                 {"notes", QJsonArray::fromStringList(row.notes)},
                                 {"output", row.output},
-                                {"outputExistedBefore", row.outputExistedBefore}};
+                                {"outputExistedBefore", row.outputExistedBefore},
+                                {"sourceInTrash", row.sourceInTrash}};
         if (const std::optional<TSourceReading> reading = KeptReading(row))
             object.insert("reading", KeptReadingJson(*reading));
         kept.append(object);
@@ -163,7 +167,9 @@ TRestoredBatchList RestoreBatchRows(QList<TBatchRow> rows, const std::function<b
             if (!row.outputExistedBefore && !row.output.isEmpty())
                 restored.unfinishedOutputs << row.output;
         }
-        if (!sourceExists(row.source))
+        // A source this program moved to the trash is gone on purpose.
+        const bool trashedOnPurpose = row.state == TRowState::Completed && !row.sourceInTrash.isEmpty();
+        if (!trashedOnPurpose && !sourceExists(row.source))
             failures << MissingSourceToolTip;
         if (failures.isEmpty())
             continue;

@@ -10,7 +10,7 @@
 
 // The batch's rows as the list file keeps them between two runs of the
 // program: JSON with the kind of file and a version, then each row's source,
-// facts, state, percentage, tool tip, notes and output. What the converter
+// the folder it was added from, facts, state, percentage, tool tip, notes and output. What the converter
 // said while it ran is not kept.
 
 // In the working folder, beside the settings database.
@@ -28,7 +28,8 @@ inline constexpr const char* MissingSourceToolTip = "The source file no longer e
 // What the kept rows mean when the program starts again: a conversion that
 // was running when the program ended is interrupted (a failure), its output
 // unfinished and to be removed unless that file was there before; a row
-// whose source has gone has failed too.
+// whose source has gone has failed too, unless it was completed and its
+// source went to the trash as the user asked.
 struct TRestoredBatchList {
     QList<TBatchRow> rows;
     QStringList unfinishedOutputs;

@@ -15,6 +15,9 @@ enum class TRowState { Waiting, Converting, Completed, Failed, Stopped };
 // latest conversion left behind.
 struct TBatchRow {
     QString source; // the full path as it was added
+    // The folder the user added that the source was found under; outputs
+    // that keep the source folders mirror the path between the two.
+    QString addedFrom;
     // The file's facts as the list shows them.
     QString type;
     QString size;
@@ -37,6 +40,9 @@ struct TBatchRow {
     // Where the latest conversion wrote, and whether a file was there before.
     QString output;
     bool outputExistedBefore = false;
+    // Where the source went once the output was complete, when the user asked
+    // for converted sources to go to the trash.
+    QString sourceInTrash;
 
     // The converter's last distinct message lines, oldest first, and the
     // line it is writing now when that is a message.

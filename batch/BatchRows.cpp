@@ -172,6 +172,15 @@ void TBatchRows::SetOutput(int index, const QString& path, bool existedBefore)
     emit ListChanged();
 }
 
+void TBatchRows::NoteSourceTrash(int index, const QString& pathInTrash, const QString& toolTip)
+{
+    TBatchRow& row = Row(index);
+    row.sourceInTrash = pathInTrash;
+    row.toolTip = row.toolTip.isEmpty() ? toolTip : row.toolTip + '\n' + toolTip;
+    emit Changed(index);
+    emit ListChanged();
+}
+
 std::optional<int> TBatchRows::ReportLine(int index, const QByteArray& line, bool startsOnNewLine)
 {
     TBatchRow& row = Row(index);

@@ -51,6 +51,9 @@ public:
     // forgotten.
     void Start(int index);
     void SetOutput(int index, const QString& path, bool existedBefore);
+    // The row's source went to the trash (an empty path: it stayed, and the
+    // tool tip says why).
+    void NoteSourceTrash(int index, const QString& pathInTrash, const QString& toolTip);
     void SetNotes(int index, const QStringList& notes);
     // Every report of the converter's current line. startsOnNewLine: the
     // line before has ended, so it is kept when it was a message; later

@@ -1,8 +1,5 @@
 #include "batch/SourceFiles.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
 
 QString SourceFileFilter(const QStringList& extensions)
@@ -27,39 +24,13 @@ QStringList FilterExtensions(const QString& filter)
     return extensions;
 }
 
-namespace {
-
-QStringList VideoFilesInside(const QString& folder, const QStringList& extensions)
+QStringList DroppedLocalPaths(const QList<QUrl>& dropped)
 {
-    QStringList files;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort);
-    for (const QFileInfo& entry : entries)
-        if (extensions.contains(entry.suffix().toLower()))
-            files << entry.absoluteFilePath();
-    // By name whatever the letter case, so "b.avi" comes before "C.mp4"; the
-    // same in any locale.
-    std::sort(files.begin(), files.end(), [](const QString& left, const QString& right) {
-        const int order = left.compare(right, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : left < right;
-    });
-    return files;
-}
-
-} // namespace
-
-QStringList DroppedSourceFiles(const QList<QUrl>& dropped, const QStringList& extensions)
-{
-    QStringList files;
-    for (const QUrl& url : dropped) {
-        if (!url.isLocalFile())
-            continue;
-        const QFileInfo entry(url.toLocalFile());
-        if (entry.isDir())
-            files << VideoFilesInside(entry.absoluteFilePath(), extensions);
-        else if (entry.isFile())
-            files << entry.absoluteFilePath();
-    }
-    return files;
+    QStringList paths;
+    for (const QUrl& url : dropped)
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
 }
 
 bool HasLocalFiles(const QList<QUrl>& dragged)

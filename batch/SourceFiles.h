@@ -14,11 +14,9 @@ QString SourceFileFilter(const QStringList& extensions);
 // lower case, each once, in the order they first appear.
 QStringList FilterExtensions(const QString& filter);
 
-// The files a drop from a file manager adds, in order: a dropped file as it
-// is; for a dropped folder, the files directly inside it whose extension is
-// one of the given ones (any letter case), in name order. Addresses that are
-// no local file or folder are skipped.
-QStringList DroppedSourceFiles(const QList<QUrl>& dropped, const QStringList& extensions);
+// The local files and folders of a drop from a file manager, in order;
+// addresses that are no local path are left out.
+QStringList DroppedLocalPaths(const QList<QUrl>& dropped);
 
 // Whether a drag carries anything a drop could add.
 bool HasLocalFiles(const QList<QUrl>& dragged);

@@ -86,7 +86,10 @@ struct TProbePlan {
 };
 
 // Learns what the plan's remembered abilities lack, quickest parts first,
-// telling the probe after each part and remembering it.
+// telling the probe after each part and remembering it. What has been learnt
+// whole is remembered even when the probe lets go of the run (a quit half-way
+// through), so that the next start does not ask it again; a part cut short is
+// not.
 void RunProbe(const TProbePlan& plan, TProbeChannel& channel)
 {
     try {
@@ -96,14 +99,19 @@ void RunProbe(const TProbePlan& plan, TProbeChannel& channel)
         else
             state.build = StampBuild(plan.ffmpeg, ProbeLibraries(plan.ffmpeg, plan.options));
         TConverterAbilities& abilities = state.abilities;
-        if (!abilities.encoders)
-            abilities.encoders = ProbeEncoders(plan.ffmpeg, plan.options);
+        if (!abilities.encoders || !abilities.sourceExtensions) {
+            if (!abilities.encoders)
+                abilities.encoders = ProbeEncoders(plan.ffmpeg, plan.options);
+            if (!abilities.sourceExtensions)
+                abilities.sourceExtensions = ReadSourceExtensions(state.build);
+            SaveAbilities(plan.file, state);
+        }
         abilities.trials.insert(
             TryHardwareEntries(plan.ffmpeg, abilities.UntriedHardwareEntries(plan.fragments), plan.options));
+        SaveAbilities(plan.file, state);
         if (channel.IsClosed())
             return;
         channel.Deliver(abilities);
-        SaveAbilities(plan.file, state);
 
         if (!abilities.sourceExtensions) {
             abilities.sourceExtensions = ProbeSourceExtensions(plan.ffmpeg, plan.options);

@@ -22,7 +22,8 @@ class TConverterProbe : public QObject {
 public:
     explicit TConverterProbe(QObject* parent = nullptr);
     // A probe still running stops once its current runs of ffmpeg have
-    // ended, and is waited for; the part it was learning is not remembered.
+    // ended, and is waited for; the parts it had learnt whole are remembered,
+    // the part it was learning is not.
     ~TConverterProbe() override;
 
     // Where the abilities are remembered; DefaultAbilitiesFile() unless set.
@@ -37,9 +38,11 @@ public:
     // the file without starting any program. Whatever they lack (everything
     // for a build not seen before; hardware entries not yet tried; the
     // source extensions) is learnt on a worker thread, and AbilitiesChanged
-    // follows each time more is known: once the encoders and the hardware
-    // trials are known (a second or so, the trials' time limit at most),
-    // once more when the source extensions are (tens of seconds). Until then
+    // follows each time more is known: once the encoders, the source
+    // extensions and the hardware trials are known (a fraction of a second,
+    // the trials' time limit at most). Only for an ffmpeg whose libavformat
+    // cannot be read (a static build) do the source extensions come after
+    // that, asked of ffmpeg demuxer by demuxer (tens of seconds). Until then
     // Abilities() has the parts still unknown, with their stand-ins.
     //
     // A new Start drops the answers of a probe still running. Throws

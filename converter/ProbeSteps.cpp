@@ -3,6 +3,7 @@
 #include "converter/CodecFragment.h"
 #include "converter/ConverterBuild.h"
 #include "converter/ConverterError.h"
+#include "converter/DemuxerLibrary.h"
 #include "converter/InParallel.h"
 #include "converter/SourceExtensions.h"
 #include "converter/ToolRun.h"
@@ -73,18 +74,35 @@ QList<QByteArray> TrialArguments(const QString& ffmpeg, const QString& fragment)
 QHash<QString, bool> TryHardwareEntries(const QString& ffmpeg, const QStringList& fragments,
                                         const TProbeOptions& options)
 {
+    enum : char { NotRun, Failed, Worked };
     // One element per thread to write: no lock, and no bit packing as in
     // std::vector<bool>.
-    std::vector<char> worked(size_t(fragments.size()), false);
+    std::vector<char> outcome(size_t(fragments.size()), NotRun);
     ForEachInParallel(fragments.size(), options.parallel, [&](qsizetype i) {
         if (options.abandoned())
             return;
-        worked[size_t(i)] = RunTool(TrialArguments(ffmpeg, fragments[i]), options.perRun).Succeeded();
+        const bool worked = RunTool(TrialArguments(ffmpeg, fragments[i]), options.perRun).Succeeded();
+        outcome[size_t(i)] = worked ? Worked : Failed;
     });
     QHash<QString, bool> outcomes;
     for (qsizetype i = 0; i < fragments.size(); ++i)
-        outcomes.insert(NormalFragment(fragments[i]), worked[size_t(i)] != 0);
+        if (outcome[size_t(i)] != NotRun)
+            outcomes.insert(NormalFragment(fragments[i]), outcome[size_t(i)] == Worked);
     return outcomes;
+}
+
+std::optional<QStringList> ReadSourceExtensions(const TConverterBuild& build)
+{
+    QStringList paths;
+    for (const TFileStamp& library : build.libraries)
+        paths.append(library.path);
+    const QString library = FormatLibraryAmong(paths);
+    if (library.isEmpty())
+        return std::nullopt;
+    const std::optional<TDemuxerCatalogue> catalogue = ReadDemuxerLibrary(library);
+    if (!catalogue)
+        return std::nullopt;
+    return SourceExtensions(catalogue->demuxers, catalogue->extensions);
 }
 
 QStringList ProbeSourceExtensions(const QString& ffmpeg, const TProbeOptions& options)

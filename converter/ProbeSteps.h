@@ -1,5 +1,6 @@
 #pragma once
 
+#include "converter/ConverterBuild.h"
 #include "converter/EncoderList.h"
 #include "converter/InParallel.h"
 
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // The steps of learning what an ffmpeg build can do. Each runs the program
 // at ffmpeg as a console program and blocks until it has answered: they
@@ -42,12 +44,21 @@ TEncoderList ProbeEncoders(const QString& ffmpeg, const TProbeOptions& options);
 QList<QByteArray> TrialArguments(const QString& ffmpeg, const QString& fragment);
 
 // Runs the trial of each fragment; true for those that ended well within
-// the time limit. A trial that hangs is killed and counts as failed.
+// the time limit. A trial that hangs is killed and counts as failed. Once
+// options.abandoned() says yes no further trial starts, and those not run
+// are left out.
 QHash<QString, bool> TryHardwareEntries(const QString& ffmpeg, const QStringList& fragments,
                                         const TProbeOptions& options);
 
-// The extensions of the sources the build reads (see SourceExtensions()).
-// Asks every source demuxer for its extensions, one short run each, at low
-// priority. A demuxer that is not there or fails names none; one that does
-// not answer in time fails the step, which is asked again next time.
+// The extensions of the sources the build reads (see SourceExtensions()),
+// from the libavformat among the libraries ffmpeg loads (see
+// ProbeLibraries) that build was stamped with, read in this process without
+// running ffmpeg. Nothing when
+// ffmpeg loads none, or none this program can read.
+std::optional<QStringList> ReadSourceExtensions(const TConverterBuild& build);
+
+// The same, asked of ffmpeg where its library cannot be read: every source
+// demuxer for its extensions, one short run each, at low priority. A demuxer
+// that is not there or fails names none; one that does not answer in time
+// fails the step, which is asked again next time.
 QStringList ProbeSourceExtensions(const QString& ffmpeg, const TProbeOptions& options);

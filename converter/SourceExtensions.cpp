@@ -112,13 +112,18 @@ QStringList ParseCommonExtensions(const QByteArray& demuxerHelp)
         QByteArray list = line.mid(at + label.size()).trimmed();
         if (list.endsWith('.'))
             list.chop(1);
-        QStringList extensions;
-        for (const QByteArray& extension : list.split(','))
-            if (!extension.trimmed().isEmpty())
-                extensions.append(QString::fromUtf8(extension.trimmed()).toLower());
-        return extensions;
+        return SplitExtensionList(list);
     }
     return {};
+}
+
+QStringList SplitExtensionList(const QByteArray& list)
+{
+    QStringList extensions;
+    for (const QByteArray& extension : list.split(','))
+        if (!extension.trimmed().isEmpty())
+            extensions.append(QString::fromUtf8(extension.trimmed()).toLower());
+    return extensions;
 }
 
 QStringList SourceExtensions(const QList<TDemuxer>& demuxers, const QList<QStringList>& namedExtensions)

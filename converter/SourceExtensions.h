@@ -36,6 +36,9 @@ bool IsSourceDemuxer(const TDemuxer& demuxer);
 // line.
 QStringList ParseCommonExtensions(const QByteArray& demuxerHelp);
 
+// "mkv,MK3D, webm" as ["mkv", "mk3d", "webm"].
+QStringList SplitExtensionList(const QByteArray& list);
+
 // All extensions of sources the installed ffmpeg reads, given its demuxers
 // and the extensions each source demuxer named (namedExtensions[i] belongs
 // to demuxers[i]). Many demuxers recognise files by their content and name

@@ -1,6 +1,7 @@
 #include "engine/EndOfFileStep.h"
 #include "batch/BatchRows.h"
 #include "batch/ShortOutput.h"
+#include "batch/SourceTrash.h"
 #include "batch/StrToInt.h"
 #include "components/CursorEdit.h"
 #include "engine/ErrorDisplay.h"
@@ -8,6 +9,7 @@
 #include "engine/FFmpegFunc.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QToolButton>
 
@@ -15,12 +17,19 @@
 
 namespace {
 
-// A failed row leaves no half-written output behind.
-void ShowRowEnd(TBatchRows& rows, int index, quint32 exitCode, const TRowOutcome& outcome)
+// A failed row leaves no half-written output behind; a verified one lets
+// its source go to the trash when the user asked for that.
+void ShowRowEnd(TFFmpegFrmComponents& window, int index, quint32 exitCode, const TRowOutcome& outcome)
 {
+    TBatchRows& rows = *window.BatchRows;
     rows.Finish(index, outcome);
     if (outcome.kind == TRowOutcome::TKind::Failed)
         RemoveUnfinishedOutput(rows.EndOf(index, exitCode));
+    const TBatchRow& row = rows.At(index);
+    if (window.TrashSourcesBox->isChecked() && MayTrashSource(outcome, row.source, row.output)) {
+        const TTrashedSource trashed = MoveSourceToTrash(row.source);
+        rows.NoteSourceTrash(index, trashed.pathInTrash, trashed.toolTip);
+    }
 }
 
 // The source's playing time is read only for an output that plays.
@@ -60,7 +69,7 @@ void RunEndOfFileStep(TFFmpegFrmComponents& window, quint32 exitCode)
     TBatchRows& rows = *window.BatchRows;
     const int row = StrToInt(window.JvEditNumb->text());
     if (rows.Contains(row))
-        ShowRowEnd(rows, row, exitCode, RowOutcomeOf(rows, row, exitCode));
+        ShowRowEnd(window, row, exitCode, RowOutcomeOf(rows, row, exitCode));
     ContinueAfter(window, row);
 }
 

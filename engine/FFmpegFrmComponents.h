@@ -5,6 +5,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QTimer;
 class QToolButton;
@@ -41,6 +42,10 @@ struct TFFmpegFrmComponents {
     TCursorEdit* JvEditNumb = nullptr;
     QLineEdit* JvEditCmdMsg = nullptr;
     QCheckBox* JvCheckBox = nullptr;
+    // Where outputs go (TOutputPlacement, in its order), beside the output
+    // folder; and whether a converted source goes to the trash.
+    QComboBox* OutputPlacementBox = nullptr;
+    QCheckBox* TrashSourcesBox = nullptr;
     TJvCreateProcess* JvCreateProcess = nullptr;
     TJvTrayIcon* JvTrayIcon = nullptr;
     QTimer* JvTimer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "batch/ConversionPlan.h"
 #include "batch/FileFacts.h"
+#include "batch/SourceTree.h"
 #include "engine/FFmpegFrmComponents.h"
 #include "settings/OptionKinds.h"
 
@@ -67,8 +68,11 @@ public:
     // Source files and the information panel.
     void ClearInfoPanel();
     void AddFile();
+    void AddFolder();
     void AddDroppedFiles(const QList<QUrl>& dropped);
-    void AddFiles(const QStringList& paths);
+    // Adds what a scan found and sums it up on the status line.
+    void AddScanned(const TSourceScan& scan);
+    void AddFiles(const QList<TFoundSource>& sources);
     // The information panel shows what is known of the row's source.
     void ShowRowInfo(int row);
     // Rows have taken readings: the panel shows the one it waited for.
@@ -91,7 +95,9 @@ public:
 
     // Conversion.
     QByteArray BuildCommandLine(const TSourceFacts& source);
-    QByteArray MakeOutputFileName(const QByteArray& sourcePath);
+    // The output path for a source added from the given folder, by where
+    // outputs go; its folder is made when missing.
+    QByteArray MakeOutputFileName(const QByteArray& sourcePath, const QString& addedFrom);
     void LockButtons();
     void UnlockButtons();
     int GetCurrentDurationSecs();
@@ -121,6 +127,10 @@ public:
 
     // Output folder.
     void LoadOutputDir();
+    // Where outputs go, and whether converted sources go to the trash.
+    void LoadOutputChoices();
+    void SaveOutputPlacement();
+    void SaveTrashChoice();
     void ChooseOutputDir();
     void OpenOutputDir();
 

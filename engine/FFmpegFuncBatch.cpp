@@ -10,6 +10,7 @@
 #include "engine/FFmpegFrmComponents.h"
 #include "engine/FFmpegFunc.h"
 #include "batch/OutputNames.h"
+#include "batch/OutputPlacement.h"
 #include "desktop/PowerOff.h"
 #include "engine/ProgramFolder.h"
 #include "desktop/SleepInhibitor.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QFileInfo>
@@ -47,7 +49,8 @@ QByteArray TFFmpegFunc::BuildCommandLine(const TSourceFacts& sourceFacts)
 {
     const int row = StrToInt(JvEditNumb->text());
     const QByteArray source = BatchRows.At(row).source.toUtf8();
-    const QString output = FreeOutputPath(QString::fromUtf8(MakeOutputFileName(source)));
+    const QString output =
+        FreeOutputPath(QString::fromUtf8(MakeOutputFileName(source, BatchRows.At(row).addedFrom)));
     BatchRows.SetOutput(row, output, QFileInfo::exists(output));
     const TConversionPlan plan =
         PlanConversion(sourceFacts, GetChosenOptions(),
@@ -56,12 +59,16 @@ QByteArray TFFmpegFunc::BuildCommandLine(const TSourceFacts& sourceFacts)
     return JoinCommandLine(ConverterPath(ProgramFolder()), source, plan.arguments, output.toUtf8());
 }
 
-QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath)
+QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath, const QString& addedFrom)
 {
-    const QString folder = JvEditDir->text();
-    if (const std::optional<QString> problem = OutputFolderProblem(folder))
+    const QString outputFolder = JvEditDir->text();
+    if (const std::optional<QString> problem = OutputFolderProblem(outputFolder))
         throw std::runtime_error(problem->toStdString());
-    return OutputPath(folder.toUtf8(), SourceBaseName(QString::fromUtf8(sourcePath)).toUtf8());
+    const TOutputPlacement placement = OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex());
+    const QString source = QString::fromUtf8(sourcePath);
+    const QString folder = RowOutputFolder(placement, outputFolder, source, addedFrom);
+    PrepareRowOutputFolder(placement, folder);
+    return OutputPath(folder.toUtf8(), SourceBaseName(source).toUtf8());
 }
 
 int TFFmpegFunc::GetCurrentDurationSecs()

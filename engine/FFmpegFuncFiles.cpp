@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int ValueColumn = 1;
+constexpr char AddFolderTitle[] = "Add a folder of videos";
 
 // What the panel can say of a file before it has been read: its name.
 InfoPanelValues UnreadInfoPanelValues(const QString& path)
@@ -50,31 +51,51 @@ void TFFmpegFunc::ShowInfoPanelValues(const InfoPanelValues& values)
 void TFFmpegFunc::AddFile()
 {
     if (OpenDialog1->Execute())
-        AddFiles(OpenDialog1->Files);
+        AddScanned(ScanSources(OpenDialog1->Files, FilterExtensions(OpenDialog1->Filter)));
+}
+
+void TFFmpegFunc::AddFolder()
+{
+    if (!AddFileBtn->isEnabled()) // a batch runs
+        return;
+    if (const std::optional<QString> folder = BrowseForFolder(AddFileBtn->window(), AddFolderTitle);
+        folder && !folder->isEmpty())
+        AddScanned(ScanSources({*folder}, FilterExtensions(OpenDialog1->Filter)));
 }
 
 void TFFmpegFunc::AddDroppedFiles(const QList<QUrl>& dropped)
 {
     if (!AddFileBtn->isEnabled()) // a batch runs
         return;
-    AddFiles(DroppedSourceFiles(dropped, FilterExtensions(OpenDialog1->Filter)));
+    AddScanned(ScanSources(DroppedLocalPaths(dropped), FilterExtensions(OpenDialog1->Filter)));
+}
+
+void TFFmpegFunc::AddScanned(const TSourceScan& scan)
+{
+    const int before = BatchRows.Count();
+    AddFiles(scan.sources);
+    // Without the information library nothing was added, and its notice
+    // stays.
+    if (BatchRows.Count() > before || scan.sources.isEmpty())
+        JvEditCmdMsg->setText(ScanSummary(scan));
 }
 
 // Rows come at once with their names; their files are read in the
 // background (TBatchFactsReader) and the rows filled in as they come back.
-void TFFmpegFunc::AddFiles(const QStringList& paths)
+void TFFmpegFunc::AddFiles(const QList<TFoundSource>& sources)
 {
-    if (paths.isEmpty())
+    if (sources.isEmpty())
         return;
     if (!LoadMediaInfo(MediaInfoLibraryName)) {
         ShowMediaInfoMissingOnce(JvEditCmdMsg);
         return;
     }
     QList<TBatchRow> rows;
-    rows.reserve(paths.size());
-    for (const QString& path : paths) {
+    rows.reserve(sources.size());
+    for (const TFoundSource& source : sources) {
         TBatchRow added;
-        added.source = path;
+        added.source = source.path;
+        added.addedFrom = source.addedFrom;
         rows << std::move(added);
     }
     BatchRows.Append(std::move(rows));

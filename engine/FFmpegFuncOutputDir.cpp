@@ -1,11 +1,15 @@
 // The output folder: shown, chosen with the folder browser and remembered,
-// opened in the file manager. The program never creates it.
+// opened in the file manager. The program never creates it. Beside it, where
+// outputs go and what becomes of converted sources, remembered too.
 #include "engine/FFmpegFunc.h"
+#include "batch/OutputPlacement.h"
 #include "engine/ProgramFolder.h"
 #include "components/Dialogs.h"
 #include "settings/SqliteQuery.h"
 #include "settings/Statements.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QUrl>
 
@@ -27,6 +31,24 @@ void TFFmpegFunc::ChooseOutputDir()
     }
     JvEditDir->setText(*folder);
     RunStatement(Statements::UpdateOutputDir(folder->toUtf8()));
+}
+
+void TFFmpegFunc::LoadOutputChoices()
+{
+    RunStatement(Statements::SelectSavedIndex(Statements::OutputPlacementTag));
+    FFmpegFrm->OutputPlacementBox->setCurrentIndex(int(OutputPlacementAt(SqliteQuery.FieldAsInteger(0))));
+    RunStatement(Statements::SelectSavedIndex(Statements::TrashSourcesTag));
+    FFmpegFrm->TrashSourcesBox->setChecked(SqliteQuery.FieldAsInteger(0) == 1);
+}
+
+void TFFmpegFunc::SaveOutputPlacement()
+{
+    RunStatement(Statements::SaveSwitch(FFmpegFrm->OutputPlacementBox->currentIndex(), Statements::OutputPlacementTag));
+}
+
+void TFFmpegFunc::SaveTrashChoice()
+{
+    RunStatement(Statements::SaveSwitch(FFmpegFrm->TrashSourcesBox->isChecked() ? 1 : 0, Statements::TrashSourcesTag));
 }
 
 void TFFmpegFunc::OpenOutputDir() { OpenOnDesktop(QUrl::fromLocalFile(JvEditDir->text())); }

@@ -39,6 +39,8 @@ void CarryOverSettings(const QByteArray& fresh, const QByteArray& earlier)
     Run(data.SqliteQuery, Statements::CarryOverOutputDir());
     for (const OptionKind& kind : OptionKinds)
         Run(data.SqliteQuery, Statements::CarryOverSavedChoice(kind.table, kind.tag));
+    for (const int tag : {Statements::OutputPlacementTag, Statements::TrashSourcesTag})
+        Run(data.SqliteQuery, Statements::CarryOverSwitch(tag));
 }
 
 void Replace(const char* from, const char* to)

@@ -13,7 +13,7 @@ packages=(
   xvfb xauth trayer x11-utils dbus
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  dpkg-dev fakeroot file lintian desktop-file-utils appstream xdg-user-dirs
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream xdg-user-dirs shared-mime-info libglib2.0-bin
   xdotool openbox imagemagick
   sway xwayland grim qt6-wayland x11-xserver-utils
 )

@@ -65,6 +65,19 @@ QByteArray CarryOverSavedChoice(const char* table, int tag)
         + " and " + entry + " is not null";
 }
 
+QByteArray SaveSwitch(int position, int tag)
+{
+    return "insert or replace into cmbex_itemindex (cmbex_tag, cmbex_index) values (" + QByteArray::number(tag) + ", "
+        + QByteArray::number(position) + ")";
+}
+
+QByteArray CarryOverSwitch(int tag)
+{
+    return "insert or replace into cmbex_itemindex (cmbex_tag, cmbex_index) select cmbex_tag, cmbex_index from "
+           "old.cmbex_itemindex where cmbex_tag = "
+        + QByteArray::number(tag);
+}
+
 QByteArray UpdateOutputDir(const QByteArray& folder)
 {
     return "update savedir_videofile set dir_name = " + TextLiteral(folder) + " where dir_numb = "

@@ -6,12 +6,20 @@
 // text: numbers in decimal, text as a quoted literal.
 namespace Statements {
 
+// Choices of the window that are no catalogue selectors, kept beside the
+// selectors' saved entries under tags of their own. A catalogue without the
+// row reads as 0, the first choice.
+inline constexpr int OutputPlacementTag = 10; // where outputs go
+inline constexpr int TrashSourcesTag = 11;    // 1: a converted source goes to the trash
+
 QByteArray TextLiteral(const QByteArray& text);
 
 QByteArray SelectOptionList(const char* table);
 QByteArray SelectSavedIndex(int tag);
 QByteArray SelectOptionCommand(const char* table, int position);
 QByteArray UpdateSavedIndex(int position, int tag);
+// Saves a choice whose row a catalogue may not have yet (the switches below).
+QByteArray SaveSwitch(int position, int tag);
 QByteArray SelectQualityCommand(const QByteArray& level, const QByteArray& encoder);
 QByteArray SelectOutputDir();
 
@@ -23,6 +31,7 @@ QByteArray SelectCatalogueVersion();
 QByteArray AttachOldCatalogue(const QByteArray& path);
 QByteArray CarryOverOutputDir();
 QByteArray CarryOverSavedChoice(const char* table, int tag);
+QByteArray CarryOverSwitch(int tag);
 QByteArray UpdateOutputDir(const QByteArray& folder);
 
 } // namespace Statements

@@ -34,7 +34,7 @@ ProgramRun::ProgramRun() : m_program(MachineConverter(), BenchProgram::TAbilitie
 
 int ProgramRun::AddFiles(const QStringList& paths)
 {
-    TFFmpegFunc().AddFiles(paths);
+    TFFmpegFunc().AddFiles(ScanSources(paths, {}).sources);
     QCoreApplication::processEvents();
     return m_program.Window()->FileListView->topLevelItemCount();
 }

@@ -28,7 +28,7 @@ class ProgramRun {
 public:
     ProgramRun();
 
-    // TFFmpegFunc().AddFiles(paths); returns how many rows the list has.
+    // The files added as the Add dialog adds them; returns how many rows the list has.
     int AddFiles(const QStringList& paths);
     // Sets the output folder, presses Convert and returns when Add is
     // enabled again. A row's wall time runs from the moment the previous

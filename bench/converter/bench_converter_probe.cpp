@@ -1,7 +1,9 @@
 // What learning the installed ffmpeg's abilities costs. Prints:
 //  - cold cache: the interface thread's time inside Start, then the wall time
 //    until the encoders and hardware trials are known and until the source
-//    extensions are, for each number of runs at once given;
+//    extensions are, for each number of runs at once given, and the CPU time
+//    (user and system, of this process and the ffmpeg runs it waited for)
+//    the whole probe took (target: at most 2 s);
 //  - warm cache: the interface thread's time inside Start when everything is
 //    remembered (target: well under 1 ms), over many starts.
 // Usage: bench_converter_probe [ffmpeg] [warm starts] [runs at once ...]
@@ -19,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -34,6 +38,20 @@ const QStringList Catalogue = {
     "-c:v copy", "-c:a aac", "-c:a libmp3lame", "-c:a ac3", "-c:a libopus", "-c:a copy",
     "-vaapi_device /dev/dri/renderD128 -vf format=nv12,hwupload -c:v h264_vaapi", "-c:v h264_nvenc",
     "-c:v h264_qsv"};
+
+// User and system time so far, of this process and of its children that
+// have been waited for.
+double CpuSeconds()
+{
+    double seconds = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        ::getrusage(who, &usage);
+        for (const timeval& time : {usage.ru_utime, usage.ru_stime})
+            seconds += double(time.tv_sec) + double(time.tv_usec) / 1e6;
+    }
+    return seconds;
+}
 
 double Percentile(std::vector<double> values, double share)
 {
@@ -54,12 +72,14 @@ void ColdProbe(const QString& ffmpeg, int parallel)
     });
     QString failure;
     QObject::connect(&probe, &TConverterProbe::ProbeFailed, [&](const QString& message) { failure = message; });
+    const double cpuBefore = CpuSeconds();
     clock.start();
     probe.Start(ffmpeg, Catalogue);
     const double startMs = double(clock.nsecsElapsed()) / 1e6;
     while (probe.IsProbing())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double allKnownMs = double(clock.nsecsElapsed()) / 1e6;
+    const double cpuSeconds = CpuSeconds() - cpuBefore;
     if (!failure.isEmpty()) {
         std::printf("  probe failed: %s\n", qPrintable(failure));
         return;
@@ -73,6 +93,7 @@ void ColdProbe(const QString& ffmpeg, int parallel)
     std::printf("  encoders and %d hardware trials     : %9.0f ms (%d worked)\n", int(abilities.trials.size()),
                 encodersKnownMs, trialsWorked);
     std::printf("  source extensions too, remembered  : %9.0f ms\n", allKnownMs);
+    std::printf("  CPU time, ffmpeg runs included     : %9.0f ms   (target at most 2000 ms)\n", cpuSeconds * 1e3);
     std::printf("  %lld video, %lld audio encoders; %lld source extensions; cache file %lld bytes\n",
                 abilities.encoders->video.size(), abilities.encoders->audio.size(),
                 abilities.SourceExtensions().size(), QFileInfo(DefaultAbilitiesFile()).size());

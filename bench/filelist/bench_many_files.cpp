@@ -1,4 +1,4 @@
-// Ten thousand files added at once: how soon every row is listed, how soon
+// Ten thousand files added at once, as one folder: how soon every row is listed, how soon
 // every row's facts are read (and how many per second), the longest time
 // the interface thread was busy in one go meanwhile, and the program's
 // memory with all the rows. The clips are one tiny clip made by ffmpeg and
@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QToolButton>
+#include <QAction>
 #include <QTreeWidget>
 #include <cstdio>
 #include <stdexcept>
@@ -105,10 +105,10 @@ int main(int argc, char* argv[])
         const double memoryBefore = ResidentMegabytes();
 
         BusyWatch busy(QAbstractEventDispatcher::instance());
-        DialogSeam::AnswerNextFiles(sources);
+        DialogSeam::AnswerNext(root);
         QElapsedTimer clock;
         clock.start();
-        window->AddFileBtn->click();
+        window->AddFolder1->trigger();
         const double clickMs = clock.nsecsElapsed() / 1e6;
         busy.Count(clickMs);
         QCoreApplication::processEvents(); // the list paints its rows
@@ -122,7 +122,7 @@ int main(int argc, char* argv[])
 
         std::printf(
             "%d files in %d folders, platform %s\n", count, FolderCount, qPrintable(QGuiApplication::platformName()));
-        std::printf("listed: %.0f ms (the click itself %.0f ms)\n", listedMs, clickMs);
+        std::printf("listed: %.0f ms (the command itself, scan included, %.0f ms)\n", listedMs, clickMs);
         std::printf("facts read: %.0f ms, %.0f files/s\n", readMs, count / (readMs / 1000));
         std::printf("interface thread busy in one go: at most %.1f ms\n", busy.LongestMs());
         std::printf("memory (RSS): %.1f MB before, %.1f MB with the rows read\n", memoryBefore, memoryAfter);

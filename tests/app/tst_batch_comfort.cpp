@@ -96,7 +96,8 @@ private slots:
     {
         converter->Put("progress", "frame=  25 fps= 25 q=2.0 size=  128kB time=00:00:01.00 bitrate= 838.9kbits/s "
                                    "speed=2.00x\r");
-        TFFmpegFunc().AddFiles({MakeFile(files->path(), "notes.avi", "a text file under a video's name")});
+        TFFmpegFunc().AddFiles(
+            ScanSources({MakeFile(files->path(), "notes.avi", "a text file under a video's name")}, {}).sources);
         QVERIFY(WaitForReadings(window));
         AddRow(window, MakeFile(files->path(), "known.avi", "not really a video"), "00:10:00");
         QCOMPARE(Column(window, 3), (QStringList{"02:50:00", "00:10:00"}));

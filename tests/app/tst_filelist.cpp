@@ -9,8 +9,10 @@
 #include "components/CursorEdit.h"
 #include "components/ImageList.h"
 #include "media/MediaInfoDll.h"
+#include "batch/BatchRows.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -365,12 +367,13 @@ private slots:
             QCOMPARE(window->FileListView->topLevelItem(row)->icon(0).cacheKey(),
                      window->ImageList->Icon(TImageList::Added).cacheKey());
         QVERIFY(window->FileListView->selectedItems().isEmpty());
-        QCOMPARE(window->JvEditCmdMsg->text(), QString());
+        QCOMPARE(window->JvEditCmdMsg->text(), QString("Added 4 files from 1 folder."));
         QVERIFY(ErrorTexts(together.Shown).isEmpty());
     }
 
-    // A folder gives the video files directly inside it, by name and in any
-    // letter case; a file is taken as it is; what is not local is skipped.
+    // A folder gives the video files of its whole tree, in natural order and
+    // in any letter case; a file is taken as it is; what is not local is
+    // skipped.
     void droppedFilesAndFoldersAreAdded()
     {
         QTemporaryDir dropped;
@@ -385,16 +388,56 @@ private slots:
         QVERIFY(Drop(window, {QUrl::fromLocalFile(dropped.path()), QUrl("https://example.org/video.mp4"),
                               QUrl::fromLocalFile(m_withAudio)}));
         QVERIFY(WaitForReadings(window));
-        QCOMPARE(Column(window, 0), (QStringList{dropped.filePath("a.3gp"), dropped.filePath("B.AVI"),
-                                                 dropped.filePath("clip 10.mp4"), dropped.filePath("clip 9.Rmvb"),
-                                                 dropped.filePath("film.mkv"), m_withAudio}));
+        QCOMPARE(Column(window, 0),
+                 (QStringList{dropped.filePath("a.3gp"), dropped.filePath("B.AVI"), dropped.filePath("clip 9.Rmvb"),
+                              dropped.filePath("clip 10.mp4"), dropped.filePath("film.mkv"),
+                              dropped.filePath("inner.mp4/deeper.mp4"), m_withAudio}));
+        QCOMPARE(window->JvEditCmdMsg->text(), QString("Added 7 files from 3 folders; 3 other files skipped."));
         QCOMPARE(PanelValues(window)[1], QString("clip.mp4"));
         QCOMPARE(AllRowTexts(window).constLast().mid(1), (QStringList{"mp4", PanelValues(window)[3], "00:00:03", "0%"}));
 
         // Nothing local to add: the list refuses the drag.
         QVERIFY(!Drop(window, {QUrl("https://example.org/video.mp4")}));
-        QCOMPARE(window->FileListView->topLevelItemCount(), 6);
+        QCOMPARE(window->FileListView->topLevelItemCount(), 7);
         QVERIFY(ErrorTexts(fixture.Shown).isEmpty());
+    }
+
+    // The Add button's menu and Ctrl+Shift+O add a folder's whole tree; each
+    // row knows the folder it came from, also after a restart.
+    void aFolderTreeIsAddedFromTheMenuAndByKey()
+    {
+        QTemporaryDir kept;
+        QTemporaryDir season;
+        for (const char* name : {"ep10.mkv", "ep2.mkv", "notes.txt", "extras/b.mp4", "extras/.hidden.mp4",
+                                 "extras/c.mp4.part", ".thumbs/a.mp4"}) {
+            QDir(season.path()).mkpath(QFileInfo(season.filePath(name)).path());
+            MakeFile(season.path(), name, "pretends to be video");
+        }
+        const QStringList expected{season.filePath("ep2.mkv"), season.filePath("ep10.mkv"),
+                                   season.filePath("extras/b.mp4")};
+        {
+            ProgramFixture fixture(kept.path());
+            TFFmpegFrm* window = fixture.Start();
+            QVERIFY(window->AddFileBtn->menu()->actions().contains(window->AddFolder1));
+
+            DialogSeam::AnswerNext(std::nullopt); // cancelled
+            window->AddFolder1->trigger();
+            QCOMPARE(window->FileListView->topLevelItemCount(), 0);
+
+            DialogSeam::AnswerNext(season.path());
+            window->activateWindow();
+            QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(fixture.Shown.constLast().kind, QString("folder"));
+            QCOMPARE(Column(window, 0), expected);
+            QCOMPARE(window->JvEditCmdMsg->text(), QString("Added 3 files from 2 folders; 2 other files skipped."));
+            QTRY_VERIFY(QFile::exists(kept.filePath("BatchList.json")));
+            fixture.Stop();
+        }
+        ProgramFixture restarted(kept.path());
+        TFFmpegFrm* window = restarted.Start();
+        QCOMPARE(Column(window, 0), expected);
+        for (int row = 0; row < expected.size(); ++row)
+            QCOMPARE(window->BatchRows->At(row).addedFrom, season.path());
     }
 
     void dropIsRefusedWhileABatchRuns()
@@ -404,6 +447,10 @@ private slots:
         TFFmpegFunc().LockButtons(); // how a running batch shows
         QVERIFY(!Drop(window, {QUrl::fromLocalFile(m_withAudio)}));
         TFFmpegFunc().AddDroppedFiles({QUrl::fromLocalFile(m_withAudio)}); // a drop that got through anyway
+        // The folder key neither asks nor adds.
+        const qsizetype asked = fixture.Shown.size();
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(fixture.Shown.size(), asked);
         QCOMPARE(window->FileListView->topLevelItemCount(), 0);
     }
 

@@ -97,6 +97,9 @@ private slots:
         for (const auto& [table, tag] : tables)
             loadList(table, tag);
         expected << "select dir_name from savedir_videofile where dir_numb = '001'";
+        // Where outputs go, and whether converted sources go to the trash.
+        expected << "select cmbex_index from cmbex_itemindex where cmbex_tag = 10"
+                 << "select cmbex_index from cmbex_itemindex where cmbex_tag = 11";
         // Then the codec entries for the converter probe, and the codec
         // selectors offer what it knows.
         expected << "select cmbex_index,cmbex_name,cmbex_cmd from cmbex_vdocodec order by cmbex_index"
@@ -134,13 +137,15 @@ private slots:
         row("Image1", {602, 45, 245, 172});
         row("MsgListView", {602, 222, 245, 278});
         row("JvGroupBox", {5, 345, 593, 54});
-        row("JvEditDir", {9, 20, 504, 21});
+        row("JvEditDir", {9, 20, 262, 21});
+        row("OutputPlacementBox", {276, 20, 242, 21}, "", "Where outputs go");
         row("JvEditNumb", {484, 12, 33, 21});
         row("JvBtnSltDir", {523, 18, 25, 25}, "", "Choose output directory");
         row("JvBtnOpenDir", {558, 18, 25, 25}, "", "Open output directory");
         row("JvPageControl", {5, 408, 593, 93});
         row("JvEditCmdMsg", {0, 504, 852, 21});
         row("JvCheckBox", {5, 22, 302, 17}, "Shut down the computer after the conversion is completed");
+        row("TrashSourcesBox", {5, 42, 330, 17}, "Move each source to the trash once its output is complete");
         row("JvCmbVdo1", {72, 6, 115, 21});
         row("JvCmbVdo2", {265, 6, 115, 21});
         row("JvCmbVdo3", {445, 6, 115, 21});
@@ -216,6 +221,8 @@ private slots:
         QVERIFY2(before("AddFileBtn", "QuitBtn"), qPrintable(order.join(' ')));
         QVERIFY(before("QuitBtn", "FileListView"));
         QVERIFY(before("FileListView", "JvEditDir"));
+        QVERIFY(before("JvEditDir", "OutputPlacementBox"));
+        QVERIFY(before("OutputPlacementBox", "JvBtnSltDir"));
         QVERIFY(before("JvEditDir", "JvPageControl"));
         QVERIFY(before("JvPageControl", "MsgListView"));
         QVERIFY(before("MsgListView", "JvEditCmdMsg"));

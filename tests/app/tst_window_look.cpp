@@ -1,11 +1,15 @@
 // The window as the X server shows it, with the fonts the desktop really
-// has: every selector entry and every panel label reads in full at the fixed
-// size, and a window that cannot grow tells the window manager so.
+// has: every selector entry, every panel label and the output choices read
+// in full at the fixed size, and a window that cannot grow tells the window
+// manager so.
 #include "ProgramFixture.h"
 #include "app/FFmpegGUI.h"
 #include "settings/OptionKinds.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -65,6 +69,30 @@ private slots:
             if (selector->geometry().right() >= window->JvPageControl->currentWidget()->width())
                 cut << QStringLiteral("%1 leaves its page").arg(kind.selectorName);
         }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+    }
+
+    // Where outputs go, and the trash choice, read in full too.
+    void theOutputChoicesReadInFull()
+    {
+        ProgramFixture fixture;
+        TFFmpegFrm* window = fixture.Start();
+        QComboBox* placement = window->OutputPlacementBox;
+        QStyleOptionComboBox option;
+        option.initFrom(placement);
+        const int room =
+            placement->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, placement).width();
+        QStringList cut;
+        for (int entry = 0; entry < placement->count(); ++entry) {
+            const int width = placement->fontMetrics().horizontalAdvance(placement->itemText(entry));
+            if (width > room)
+                cut << QStringLiteral("\"%1\": %2 px in %3").arg(placement->itemText(entry)).arg(width).arg(room);
+        }
+        QCheckBox* trash = window->TrashSourcesBox;
+        if (trash->sizeHint().width() > trash->width())
+            cut << QStringLiteral("\"%1\": %2 px in %3").arg(trash->text()).arg(trash->sizeHint().width()).arg(trash->width());
+        if (trash->geometry().right() >= trash->parentWidget()->width())
+            cut << "the trash choice leaves its page";
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
     }
 

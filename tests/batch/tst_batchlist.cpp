@@ -33,6 +33,7 @@ TBatchRow Row(const QString& source, TRowState state)
 TBatchRow FullRow()
 {
     TBatchRow row = Row("/videos/it's \"my\" clip\n東京\t.avi", TRowState::Completed);
+    row.addedFrom = "/videos";
     row.percent = 100;
     row.toolTip = "The output plays 1 s.\nThe source plays 3 s.";
     row.warning = true;
@@ -44,10 +45,10 @@ TBatchRow FullRow()
 
 QByteArray Fields(const TBatchRow& row)
 {
-    return QStringList{row.source, row.type, row.size, row.playingTime, QString::number(row.playingTimeRead),
+    return QStringList{row.source, row.addedFrom, row.type, row.size, row.playingTime, QString::number(row.playingTimeRead),
                        QString::number(int(row.state)),
                        QString::number(row.percent), row.toolTip, QString::number(row.warning), row.notes.join('|'),
-                       row.output, QString::number(row.outputExistedBefore)}
+                       row.output, QString::number(row.outputExistedBefore), row.sourceInTrash}
         .join('/')
         .toUtf8();
 }
@@ -102,7 +103,9 @@ class TestBatchList : public QObject {
 private slots:
     void everyStateAndFieldComesBack()
     {
-        QList<TBatchRow> rows{FullRow()};
+        TBatchRow trashed = FullRow();
+        trashed.sourceInTrash = "/home/u/.local/share/Trash/files/it's \"my\" clip.avi";
+        QList<TBatchRow> rows{FullRow(), trashed};
         for (TRowState state : {TRowState::Waiting, TRowState::Converting, TRowState::Failed, TRowState::Stopped})
             rows << Row("/videos/a.avi", state);
         const QList<TBatchRow> read = ReadBatchListJson(BatchListJson(rows));
@@ -166,6 +169,15 @@ private slots:
         QCOMPARE(rows[0].source, QString("/videos/a.avi"));
         QCOMPARE(rows[0].playingTime, QString("00:03:20"));
         QCOMPARE(KeptReading(rows[0]).has_value(), kept);
+    // Lists written before rows knew the folder they were added from still
+    // load; those rows place their outputs as if added alone.
+    void listWithoutAddedFolderLoads()
+    {
+        const QList<TBatchRow> read =
+            ReadBatchListJson(R"({"kind":"Movarin batch list","version":1,"rows":[{"source":"/v/a.avi","state":"waiting"}]})");
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read[0].source, QString("/v/a.avi"));
+        QCOMPARE(read[0].addedFrom, QString());
     }
 
     // Whatever is wrong, the reason is told and nothing half-read comes back.
@@ -222,6 +234,14 @@ private slots:
         QTest::newRow("converting over a file that was there: it stays")
             << convertingOverOldFile << true << int(TRowState::Failed) << interrupted << QStringList();
         QTest::newRow("source gone") << FullRow() << false << int(TRowState::Failed) << missing << QStringList();
+        TBatchRow trashed = FullRow();
+        trashed.sourceInTrash = "/home/u/.local/share/Trash/files/clip.avi";
+        QTest::newRow("completed, its source sent to the trash") << trashed << false << int(TRowState::Completed)
+                                                                 << ShownToolTip(trashed) << QStringList();
+        TBatchRow failedThenTrashedElsewhere = trashed;
+        failedThenTrashedElsewhere.state = TRowState::Waiting;
+        QTest::newRow("waiting, its source gone") << failedThenTrashedElsewhere << false << int(TRowState::Failed)
+                                                  << missing << QStringList();
         QTest::newRow("both") << converting << false << int(TRowState::Failed) << interrupted + '\n' + missing
                               << QStringList{"/out/a.mp4"};
     }

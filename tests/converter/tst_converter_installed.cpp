@@ -2,8 +2,11 @@
 #include "converter/AbilitiesCache.h"
 #include "converter/CodecFragment.h"
 #include "converter/ConverterProbe.h"
+#include "converter/DemuxerLibrary.h"
 #include "converter/InParallel.h"
+#include "converter/ProbeSteps.h"
 #include "converter/SourceExtensions.h"
+#include "converter/ToolRun.h"
 
 #include <QtTest>
 
@@ -15,10 +18,15 @@ class TestConverterInstalled : public QObject {
 private slots:
     void initTestCase();
     void learnsAndRemembersWhatItCanDo();
+    void libraryNamesWhatFfmpegNames_data();
+    void libraryNamesWhatFfmpegNames();
+    void unreadableLibrariesArePassedOver_data();
+    void unreadableLibrariesArePassedOver();
 
 private:
     QTemporaryDir dir_;
     QString ffmpeg_;
+    QStringList libraries_; // those the installed ffmpeg loads
 };
 
 void TestConverterInstalled::initTestCase()
@@ -27,6 +35,8 @@ void TestConverterInstalled::initTestCase()
     qputenv("XDG_CACHE_HOME", dir_.filePath("cache").toUtf8());
     ffmpeg_ = QStandardPaths::findExecutable("ffmpeg");
     QVERIFY2(!ffmpeg_.isEmpty(), "ffmpeg is not installed");
+    libraries_ = ProbeLibraries(ffmpeg_, TProbeOptions());
+    QVERIFY2(!FormatLibraryAmong(libraries_).isEmpty(), "the installed ffmpeg loads no libavformat");
 }
 
 void TestConverterInstalled::learnsAndRemembersWhatItCanDo()
@@ -76,6 +86,53 @@ void TestConverterInstalled::learnsAndRemembersWhatItCanDo()
     again.Start(ffmpeg_, catalogue);
     QVERIFY(!again.IsProbing());
     QCOMPARE(again.Abilities(), learnt);
+}
+
+void TestConverterInstalled::libraryNamesWhatFfmpegNames_data()
+{
+    QTest::addColumn<QString>("demuxer");
+    // Video containers, one named by content only, audio, and formats that
+    // are never sources but still name extensions.
+    for (const char* demuxer : {"matroska", "mov", "avi", "flv", "asf", "mpegts", "mpeg", "ogg", "ivf", "nut", "mxf",
+                                "wtv", "yuv4mpegpipe", "dv", "rm", "mp3", "flac", "wav", "srt", "image2", "hls"})
+        QTest::newRow(demuxer) << QString::fromLatin1(demuxer);
+}
+
+// The demuxers read from the library are ffmpeg's own, with the very
+// extensions ffmpeg's help names for each.
+void TestConverterInstalled::libraryNamesWhatFfmpegNames()
+{
+    QFETCH(QString, demuxer);
+    const std::optional<TDemuxerCatalogue> catalogue = ReadDemuxerLibrary(FormatLibraryAmong(libraries_));
+    QVERIFY(catalogue);
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < catalogue->demuxers.size(); ++i)
+        if (catalogue->demuxers[i].names.first() == demuxer)
+            found = i;
+    QVERIFY2(found >= 0, "not among the library's demuxers");
+
+    const TToolRun help =
+        RunTool({QFile::encodeName(ffmpeg_), "-hide_banner", "-h", "demuxer=" + demuxer.toUtf8()}, 15s);
+    QVERIFY(help.Succeeded());
+    QVERIFY2(help.output.startsWith("Demuxer " + demuxer.toUtf8()), help.output.constData());
+    QCOMPARE(catalogue->extensions[found], ParseCommonExtensions(help.output));
+}
+
+void TestConverterInstalled::unreadableLibrariesArePassedOver_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::newRow("not there") << dir_.filePath("libavformat.so.59");
+    QTest::newRow("not a library") << QFINDTESTDATA("tst_converter_installed.cpp");
+    const QStringList others = libraries_.filter("libavutil.so");
+    if (!others.isEmpty())
+        QTest::newRow("another FFmpeg library") << others.first();
+}
+
+// The probe then asks ffmpeg instead.
+void TestConverterInstalled::unreadableLibrariesArePassedOver()
+{
+    QFETCH(QString, library);
+    QVERIFY(!ReadDemuxerLibrary(library));
 }
 
 QTEST_GUILESS_MAIN(TestConverterInstalled)

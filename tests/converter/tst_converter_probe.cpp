@@ -60,6 +60,7 @@ private slots:
     void converterThatDoesNotAnswer_data();
     void converterThatDoesNotAnswer();
     void probeDestroyedMidway();
+    void probeDestroyedDuringTrials();
 
 private:
     QTemporaryDir dir_;
@@ -299,6 +300,26 @@ void TestConverterProbe::probeDestroyedMidway()
     QVERIFY(Matching(converter_->Calls(), "demuxer=").size() <= 2);
     const std::optional<TRememberedAbilities> remembered = LoadAbilities(DefaultAbilitiesFile());
     QVERIFY(remembered && remembered->abilities.encoders && !remembered->abilities.sourceExtensions);
+}
+
+void TestConverterProbe::probeDestroyedDuringTrials()
+{
+    {
+        TConverterProbe probe;
+        // One run at a time: the failing trial ends, then the hanging one
+        // holds the probe until it is destroyed, and the last is never run.
+        probe.SetLimits(PerRun, 1);
+        probe.Start(converter_->Program(), {Vaapi, Nvenc, Qsv});
+        QTRY_VERIFY(QFileInfo::exists(QFileInfo(converter_->Program()).dir().filePath("hung.pid")));
+    }
+    // The encoders and the trials that ran are kept; the one never run is
+    // not taken for a failure, and is tried at the next start.
+    QVERIFY(Matching(converter_->Calls(), "h264_qsv").isEmpty());
+    const std::optional<TRememberedAbilities> remembered = LoadAbilities(DefaultAbilitiesFile());
+    QVERIFY(remembered && remembered->abilities.encoders);
+    QCOMPARE(remembered->abilities.trials,
+             (QHash<QString, bool>{{NormalFragment(Vaapi), false}, {NormalFragment(Nvenc), false}}));
+    QCOMPARE(remembered->abilities.UntriedHardwareEntries({Vaapi, Nvenc, Qsv}), QStringList{NormalFragment(Qsv)});
 }
 
 QTEST_GUILESS_MAIN(TestConverterProbe)

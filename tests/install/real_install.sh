@@ -61,11 +61,12 @@ apt_get install "$deb" >"$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; exi
 installed_at=$(date +%s.%N)
 
 desktop=/usr/share/applications/org.example.movarin.desktop
+# Started from the menu: the file field code stands for no file.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 setsid setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" \
-    sh -c "$exec_line" >"$scratch/program.log" 2>&1 &
+    sh -c "${exec_line// %[fFuU]/}" >"$scratch/program.log" 2>&1 &
 session=$!
 # The window must carry the class the menu entry names, or docks and task
 # bars cannot tell it belongs to the entry.
