@@ -29,7 +29,8 @@ constexpr int FolderCount = 100;
 
 QStringList MakeTree(const QString& root, int count)
 {
-    const QString first = root + "/clip.mp4";
+    // Hidden, so the scan leaves it out.
+    const QString first = root + "/.seed.mp4";
     if (!QFile::exists(first)) {
         QDir().mkpath(root);
         QProcess ffmpeg;
