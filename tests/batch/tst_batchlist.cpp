@@ -169,6 +169,8 @@ private slots:
         QCOMPARE(rows[0].source, QString("/videos/a.avi"));
         QCOMPARE(rows[0].playingTime, QString("00:03:20"));
         QCOMPARE(KeptReading(rows[0]).has_value(), kept);
+    }
+
     // Lists written before rows knew the folder they were added from still
     // load; those rows place their outputs as if added alone.
     void listWithoutAddedFolderLoads()
