@@ -185,6 +185,20 @@ void TFFmpegFrm::FormShow()
     WithController([](TFFmpegFunc& c) { c.RestoreBatchList(); });
 }
 
+void TFFmpegFrm::OpenFiles(const QStringList& paths)
+{
+    WithController([&paths](TFFmpegFunc& c) { c.AddNamedFiles(paths); });
+}
+
+void TFFmpegFrm::BringToFront()
+{
+    JvTrayIcon->RestoreFromTray();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 void TFFmpegFrm::FormClose() { WithController([](TFFmpegFunc& c) { c.StopOnClose(); }); }
 
 bool TFFmpegFrm::eventFilter(QObject* watched, QEvent* event)

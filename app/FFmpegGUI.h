@@ -21,6 +21,12 @@ public:
     TFFmpegFrm();
     ~TFFmpegFrm() override;
 
+    // Files and folders named on the command line or handed over by a later
+    // start of the program.
+    void OpenFiles(const QStringList& paths);
+    // Back from the tray or from behind other windows, with the focus.
+    void BringToFront();
+
     QMenu* JvPopupMenu = nullptr;
     QTabWidget* JvPageControl = nullptr;
     // The Add button's menu: files, or a whole folder tree.

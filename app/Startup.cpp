@@ -1,9 +1,11 @@
 #include "app/Startup.h"
 #include "app/FFmpegGUI.h"
-#include "app/TerminationSignals.h"
+#include "desktop/WindowHandOver.h"
+#include "process/TerminationSignals.h"
 #include "engine/ErrorDisplay.h"
 #include "process/JvChildren.h"
 #include "process/JvCreateProcess.h"
+#include "process/TerminationSignals.h"
 #include "settings/DataModule.h"
 
 #include <QApplication>
@@ -55,11 +57,24 @@ std::unique_ptr<TProgram> CreateProgram(const QByteArray& sqliteLibrary)
     return program;
 }
 
-int RunProgram(TFFmpegFrm* mainWindow)
+int RunProgram(TFFmpegFrm* mainWindow, const QStringList& files, TWindowHandOver* handOver)
 {
-    const TTerminationSignals terminationSignals([mainWindow] { CloseAllWindows(mainWindow); });
+    const TTerminationSignals terminationSignals([mainWindow](int) { CloseAllWindows(mainWindow); });
     mainWindow->show();
+    // After the kept list has come back, which replaces the rows.
+    if (!files.isEmpty())
+        mainWindow->OpenFiles(files);
+    if (handOver)
+        ReceiveHandedOverFiles(mainWindow, *handOver);
     return QApplication::exec();
+}
+
+void ReceiveHandedOverFiles(TFFmpegFrm* mainWindow, TWindowHandOver& handOver)
+{
+    handOver.SetReceiver([mainWindow](const QStringList& paths) {
+        mainWindow->BringToFront();
+        mainWindow->OpenFiles(paths);
+    });
 }
 
 int EndProgram(int status)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 #include <exception>
 #include <memory>
 
 class TFFmpegFrm;
 class TSqlDatMod;
+class TWindowHandOver;
 
 // What start-up creates, in creation order; destroyed in reverse order.
 struct TProgram {
@@ -18,10 +20,16 @@ struct TProgram {
 // not yet shown. Raises whatever stops the program from starting.
 std::unique_ptr<TProgram> CreateProgram(const QByteArray& sqliteLibrary);
 
-// Shows the main window and runs the event loop until the program quits:
-// by the close box, a Quit command, or a termination signal, which closes
-// every window the way its close box would. Returns the loop's exit code.
-int RunProgram(TFFmpegFrm* mainWindow);
+// Shows the main window with the files and folders given added, and runs
+// the event loop until the program quits: by the close box, a Quit command,
+// or a termination signal, which closes every window the way its close box
+// would. Returns the loop's exit code.
+// A later start's files reach the shown window through handOver, when given.
+int RunProgram(TFFmpegFrm* mainWindow, const QStringList& files = {}, TWindowHandOver* handOver = nullptr);
+
+// From now on the files a later start hands over are added to the shown
+// window, which comes to the front; those that came before are added now.
+void ReceiveHandedOverFiles(TFFmpegFrm* mainWindow, TWindowHandOver& handOver);
 
 // The last step of the program once its windows are gone: children that
 // were asked to stop (the converter's "q", the player's "quit") get a

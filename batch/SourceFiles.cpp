@@ -1,5 +1,7 @@
 #include "batch/SourceFiles.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 QString SourceFileFilter(const QStringList& extensions)
@@ -36,4 +38,29 @@ QStringList DroppedLocalPaths(const QList<QUrl>& dropped)
 bool HasLocalFiles(const QList<QUrl>& dragged)
 {
     return std::any_of(dragged.begin(), dragged.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+TNamedSources SortNamedSources(const QStringList& paths, const QStringList& extensions)
+{
+    TNamedSources sorted;
+    for (const QString& path : paths) {
+        const QFileInfo entry(path);
+        if (!entry.exists())
+            sorted.refused << TRefusedSource{path, QStringLiteral("is not there")};
+        else if (!entry.isDir() && (!entry.isFile() || !extensions.contains(entry.suffix().toLower())))
+            sorted.refused << TRefusedSource{path, QStringLiteral("is not a video file")};
+        else
+            sorted.toScan << path;
+    }
+    return sorted;
+}
+
+QString RefusedSourcesText(const QList<TRefusedSource>& refused)
+{
+    QStringList named;
+    for (const TRefusedSource& source : refused) {
+        const QString name = QFileInfo(source.path).fileName();
+        named << (name.isEmpty() ? source.path : name) + ' ' + source.why;
+    }
+    return named.isEmpty() ? QString() : "Not added: " + named.join("; ") + '.';
 }

@@ -20,3 +20,20 @@ QStringList DroppedLocalPaths(const QList<QUrl>& dropped);
 
 // Whether a drag carries anything a drop could add.
 bool HasLocalFiles(const QList<QUrl>& dragged);
+
+// The files and folders named when the program starts, sorted out: the
+// folders and video files to scan (see SourceTree.h) and, for the status
+// line, each one that is not added, with why.
+struct TRefusedSource {
+    QString path;
+    QString why; // "is not there", "is not a video file"
+};
+struct TNamedSources {
+    QStringList toScan;
+    QList<TRefusedSource> refused;
+};
+TNamedSources SortNamedSources(const QStringList& paths, const QStringList& extensions);
+
+// The status line's words for what was not added: "Not added: notes.txt is
+// not a video file; x.mkv is not there."; empty when all was.
+QString RefusedSourcesText(const QList<TRefusedSource>& refused);

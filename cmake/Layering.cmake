@@ -1,5 +1,7 @@
 # The layers, bottom to top:
 #   settings, media, process, batch   Qt Core only: no picture, no widget
+#   cli                               the form without a window, above batch:
+#                                     Qt Core only too
 #   desktop                           may use pictures (Qt Gui), no widget
 #   components                        the window's widget building blocks
 #   engine                            the controller: glue between the above

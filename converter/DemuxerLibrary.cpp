@@ -1,10 +1,13 @@
 #include "converter/DemuxerLibrary.h"
 
+#include "converter/ConverterBuild.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <dlfcn.h>
 
+#include <map>
 #include <mutex>
 
 namespace {
@@ -24,43 +27,54 @@ using TFormatVersion = unsigned (*)();
 constexpr unsigned OldestKnownMajor = 58;
 constexpr unsigned NewestKnownMajor = 62;
 
-// Closes the library however the reading ends.
-class TLoadedLibrary {
+// Libraries once loaded stay for the rest of the process: unloading
+// libavformat and the many libraries it brings loses what their
+// constructors allocated, a little at each load, and loading them again
+// costs as much as the first time.
+class TLoadedLibraries {
 public:
-    explicit TLoadedLibrary(const QString& path)
+    // The library at path as it is now; null when it cannot be loaded, or
+    // when the file was replaced since it was loaded here: the loader would
+    // hand back the copy already in memory.
+    void* Open(const QString& path)
+    {
+        const TFileStamp stamp = StampFile(path);
+        const auto loaded = loaded_.find(path);
+        if (loaded != loaded_.end())
+            return IsSameFile(stamp, loaded->second.stamp) ? loaded->second.handle : nullptr;
         // Local, so that nothing of it stands in for a symbol of the program.
-        : handle_(::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL))
-    {
-    }
-    ~TLoadedLibrary()
-    {
-        if (handle_ != nullptr)
-            ::dlclose(handle_);
-    }
-    TLoadedLibrary(const TLoadedLibrary&) = delete;
-    TLoadedLibrary& operator=(const TLoadedLibrary&) = delete;
-
-    template <typename Function>
-    Function Find(const char* name) const
-    {
-        return handle_ == nullptr ? nullptr : reinterpret_cast<Function>(::dlsym(handle_, name));
+        void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
+        if (handle != nullptr)
+            loaded_.emplace(path, TLoaded{stamp, handle});
+        return handle;
     }
 
 private:
-    void* handle_;
+    struct TLoaded {
+        TFileStamp stamp;
+        void* handle;
+    };
+    std::map<QString, TLoaded> loaded_;
 };
+
+template <typename Function>
+Function Find(void* library, const char* name)
+{
+    return reinterpret_cast<Function>(::dlsym(library, name));
+}
 
 } // namespace
 
 std::optional<TDemuxerCatalogue> ReadDemuxerLibrary(const QString& path)
 {
-    // dlopen and dlclose are thread-safe, but two probes loading and
-    // unloading the same library at once gain nothing.
     static std::mutex oneAtATime;
+    static TLoadedLibraries libraries;
     const std::lock_guard guard(oneAtATime);
-    const TLoadedLibrary library(path);
-    const auto version = library.Find<TFormatVersion>("avformat_version");
-    const auto iterate = library.Find<TDemuxerIterate>("av_demuxer_iterate");
+    void* library = libraries.Open(path);
+    if (library == nullptr)
+        return std::nullopt;
+    const auto version = Find<TFormatVersion>(library, "avformat_version");
+    const auto iterate = Find<TDemuxerIterate>(library, "av_demuxer_iterate");
     if (version == nullptr || iterate == nullptr)
         return std::nullopt;
     const unsigned major = version() >> 16;

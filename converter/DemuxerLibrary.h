@@ -17,9 +17,10 @@ struct TDemuxerCatalogue {
     QList<QStringList> extensions; // extensions[i] belongs to demuxers[i]
 };
 
-// Loads the libavformat at path into this process for as long as it is read.
-// Nothing when it cannot be loaded or is of a generation whose layout is not
-// known here; the caller then asks ffmpeg instead. Safe on any thread.
+// Loads the libavformat at path into this process, where it stays. Nothing
+// when it cannot be loaded, is of a generation whose layout is not known
+// here, or was replaced since this process loaded it; the caller then asks
+// ffmpeg instead. Safe on any thread.
 std::optional<TDemuxerCatalogue> ReadDemuxerLibrary(const QString& path);
 
 // The libavformat among a program's FFmpeg libraries; empty when it loads none

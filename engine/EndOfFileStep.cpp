@@ -1,6 +1,6 @@
 #include "engine/EndOfFileStep.h"
 #include "batch/BatchRows.h"
-#include "batch/ShortOutput.h"
+#include "batch/RowEnd.h"
 #include "batch/SourceTrash.h"
 #include "batch/StrToInt.h"
 #include "components/CursorEdit.h"
@@ -19,26 +19,15 @@ namespace {
 
 // A failed row leaves no half-written output behind; a verified one lets
 // its source go to the trash when the user asked for that.
-void ShowRowEnd(TFFmpegFrmComponents& window, int index, quint32 exitCode, const TRowOutcome& outcome)
+void ShowRowEnd(TFFmpegFrmComponents& window, int index, quint32 exitCode)
 {
     TBatchRows& rows = *window.BatchRows;
-    rows.Finish(index, outcome);
-    if (outcome.kind == TRowOutcome::TKind::Failed)
-        RemoveUnfinishedOutput(rows.EndOf(index, exitCode));
+    const TRowOutcome outcome = EndRow(rows, index, exitCode);
     const TBatchRow& row = rows.At(index);
     if (window.TrashSourcesBox->isChecked() && MayTrashSource(outcome, row.source, row.output)) {
         const TTrashedSource trashed = MoveSourceToTrash(row.source);
         rows.NoteSourceTrash(index, trashed.pathInTrash, trashed.toolTip);
     }
-}
-
-// The source's playing time is read only for an output that plays.
-TRowOutcome RowOutcomeOf(const TBatchRows& rows, int index, quint32 exitCode)
-{
-    const TRowOutcome outcome = DecideRowOutcome(rows.EndOf(index, exitCode));
-    if (outcome.kind != TRowOutcome::TKind::Completed)
-        return outcome;
-    return FlagShortOutput(outcome, ReadPlayingTimeMs(rows.At(index).source));
 }
 
 // The next row that is not completed starts, unless the user asked to stop
@@ -69,7 +58,7 @@ void RunEndOfFileStep(TFFmpegFrmComponents& window, quint32 exitCode)
     TBatchRows& rows = *window.BatchRows;
     const int row = StrToInt(window.JvEditNumb->text());
     if (rows.Contains(row))
-        ShowRowEnd(window, row, exitCode, RowOutcomeOf(rows, row, exitCode));
+        ShowRowEnd(window, row, exitCode);
     ContinueAfter(window, row);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QAction;
@@ -88,6 +89,8 @@ struct TFFmpegFrmComponents {
     // removed at Stop and again when that converter has ended, in case the
     // converter opened it only after Stop.
     QString UnfinishedOutput;
+    // Files handed over while a batch ran, added when it has ended.
+    QStringList FilesAfterBatch;
 };
 
 // The program-wide main window, set while it exists.

@@ -1,6 +1,6 @@
 #include "engine/FFmpegFunc.h"
 #include "engine/FFmpegFrmComponents.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "components/Dialogs.h"
 #include "components/ImageList.h"
 #include "components/JvComboBox.h"

@@ -73,6 +73,10 @@ public:
     // Adds what a scan found and sums it up on the status line.
     void AddScanned(const TSourceScan& scan);
     void AddFiles(const QList<TFoundSource>& sources);
+    // Files and folders named on the command line or handed over by a later
+    // start; while a batch runs they wait for its end.
+    void AddNamedFiles(const QStringList& paths);
+    void AddFilesWaitingForBatch();
     // The information panel shows what is known of the row's source.
     void ShowRowInfo(int row);
     // Rows have taken readings: the panel shows the one it waited for.

@@ -11,8 +11,9 @@
 #include "engine/FFmpegFunc.h"
 #include "batch/OutputNames.h"
 #include "batch/OutputPlacement.h"
+#include "batch/RowCommand.h"
 #include "desktop/PowerOff.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "desktop/SleepInhibitor.h"
 #include "batch/TimeLeft.h"
 #include "components/CursorEdit.h"
@@ -47,28 +48,18 @@ void PostQuit()
 
 QByteArray TFFmpegFunc::BuildCommandLine(const TSourceFacts& sourceFacts)
 {
-    const int row = StrToInt(JvEditNumb->text());
-    const QByteArray source = BatchRows.At(row).source.toUtf8();
-    const QString output =
-        FreeOutputPath(QString::fromUtf8(MakeOutputFileName(source, BatchRows.At(row).addedFrom)));
-    BatchRows.SetOutput(row, output, QFileInfo::exists(output));
-    const TConversionPlan plan =
-        PlanConversion(sourceFacts, GetChosenOptions(),
-                       [this](const QByteArray& level, const QString& encoder) { return GetQualityCmd(level, encoder); });
-    BatchRows.SetNotes(row, plan.notes);
-    return JoinCommandLine(ConverterPath(ProgramFolder()), source, plan.arguments, output.toUtf8());
+    return PrepareRowCommand(
+        BatchRows, StrToInt(JvEditNumb->text()), sourceFacts,
+        {JvEditDir->text(), OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex())}, GetChosenOptions(),
+        [this](const QByteArray& level, const QString& encoder) { return GetQualityCmd(level, encoder); },
+        ConverterPath(ProgramFolder()));
 }
 
 QByteArray TFFmpegFunc::MakeOutputFileName(const QByteArray& sourcePath, const QString& addedFrom)
 {
-    const QString outputFolder = JvEditDir->text();
-    if (const std::optional<QString> problem = OutputFolderProblem(outputFolder))
-        throw std::runtime_error(problem->toStdString());
-    const TOutputPlacement placement = OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex());
-    const QString source = QString::fromUtf8(sourcePath);
-    const QString folder = RowOutputFolder(placement, outputFolder, source, addedFrom);
-    PrepareRowOutputFolder(placement, folder);
-    return OutputPath(folder.toUtf8(), SourceBaseName(source).toUtf8());
+    return WantedOutputPath({JvEditDir->text(), OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex())},
+                            QString::fromUtf8(sourcePath), addedFrom)
+        .toUtf8();
 }
 
 int TFFmpegFunc::GetCurrentDurationSecs()
@@ -249,6 +240,8 @@ void TFFmpegFunc::EndBatch(TBatchEnd how)
     // would read it.
     if (endedByItself && !powersOff)
         AnnounceFinishedBatch();
+    if (how != TBatchEnd::Closing)
+        AddFilesWaitingForBatch();
 }
 
 void TFFmpegFunc::HandleConverterOutput(const QByteArray& line, bool startsOnNewLine)

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -100,6 +101,33 @@ void TFFmpegFunc::AddFiles(const QList<TFoundSource>& sources)
     }
     BatchRows.Append(std::move(rows));
     ShowRowInfo(BatchRows.Count() - 1);
+}
+
+void TFFmpegFunc::AddNamedFiles(const QStringList& paths)
+{
+    // A later start without files only brings the window to the front.
+    if (paths.isEmpty())
+        return;
+    if (!AddFileBtn->isEnabled()) { // a batch runs
+        FFmpegFrm->FilesAfterBatch << paths;
+        const qsizetype waiting = FFmpegFrm->FilesAfterBatch.size();
+        JvEditCmdMsg->setText(waiting == 1
+                                  ? QStringLiteral("1 file or folder waits until the batch ends; it is added then.")
+                                  : QStringLiteral("%1 files or folders wait until the batch ends; they are added then.")
+                                        .arg(waiting));
+        return;
+    }
+    const QStringList extensions = FilterExtensions(OpenDialog1->Filter);
+    const TNamedSources sorted = SortNamedSources(paths, extensions);
+    AddScanned(ScanSources(sorted.toScan, extensions));
+    if (!sorted.refused.isEmpty())
+        JvEditCmdMsg->setText(JvEditCmdMsg->text() + ' ' + RefusedSourcesText(sorted.refused));
+}
+
+void TFFmpegFunc::AddFilesWaitingForBatch()
+{
+    if (!FFmpegFrm->FilesAfterBatch.isEmpty())
+        AddNamedFiles(std::exchange(FFmpegFrm->FilesAfterBatch, {}));
 }
 
 // Never reads the file here: a row not read yet shows its name, and the

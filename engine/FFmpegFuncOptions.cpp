@@ -6,7 +6,7 @@
 #include "converter/ConverterProbe.h"
 #include "engine/FFmpegFrmComponents.h"
 #include "engine/FFmpegFunc.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "components/JvComboBox.h"
 #include "settings/SqliteQuery.h"
 #include "settings/Statements.h"

@@ -3,7 +3,7 @@
 // outputs go and what becomes of converted sources, remembered too.
 #include "engine/FFmpegFunc.h"
 #include "batch/OutputPlacement.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "components/Dialogs.h"
 #include "settings/SqliteQuery.h"
 #include "settings/Statements.h"
@@ -17,7 +17,7 @@ void TFFmpegFunc::LoadOutputDir()
 {
     RunStatement(Statements::SelectOutputDir());
     const QByteArray saved = SqliteQuery.FieldAsString(0);
-    JvEditDir->setText(saved.isEmpty() ? DefaultOutputDir(ProgramFolder()) : QString::fromUtf8(saved));
+    JvEditDir->setText(SavedOrDefaultOutputDir(saved));
 }
 
 void TFFmpegFunc::ChooseOutputDir()

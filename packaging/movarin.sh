@@ -18,10 +18,6 @@ fail() {
     exit "$status"
 }
 
-if [ "$#" -ne 0 ]; then
-    fail 64 "takes no arguments; add files in its window (see movarin(1))"
-fi
-
 # Found beside the launcher, so a staged or relocated install works as well.
 prefix=$(dirname "$(dirname "$(readlink -f "$0")")")
 program_dir="$prefix/lib/movarin"
@@ -89,10 +85,13 @@ if [ ! -e "$catalogue" ] && [ ! -L "$catalogue" ]; then
     seed_working_folder
 fi
 
+# The program takes relative paths on its command line from where the user was.
+MOVARIN_START_FOLDER=$(pwd)
+export MOVARIN_START_FOLDER
 cd "$work_dir" || fail 73 "cannot enter the working folder $work_dir"
 # A catalogue of an earlier generation is renewed, keeping the user's output
 # folder and choices; when that cannot be done the program still starts with
 # the catalogue the user has.
 "$program_dir/movarin-renew-catalogue" "$shipped_catalogue" >&2 ||
     printf 'movarin: the option catalogue could not be renewed\n' >&2
-exec "$program_dir/movarin"
+exec "$program_dir/movarin" "$@"

@@ -1,5 +1,5 @@
 #include "player/MplayerFunc.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "media/MediaInfoDll.h"
 #include "player/JvColorTrkBar.h"
 #include "player/MplayerCommand.h"

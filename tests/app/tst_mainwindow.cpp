@@ -1,7 +1,7 @@
 #include "ProgramFixture.h"
 #include "app/FFmpegGUI.h"
 #include "engine/ErrorDisplay.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "components/CursorEdit.h"
 #include "components/JvComboBox.h"
 #include "components/JvTrayIcon.h"

@@ -1,6 +1,6 @@
 #include "ProgramFixture.h"
 #include "app/FFmpegGUI.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -22,6 +22,7 @@ private slots:
     void libraryNamesWhatFfmpegNames();
     void unreadableLibrariesArePassedOver_data();
     void unreadableLibrariesArePassedOver();
+    void libraryReplacedSinceReadIsPassedOver();
 
 private:
     QTemporaryDir dir_;
@@ -133,6 +134,24 @@ void TestConverterInstalled::unreadableLibrariesArePassedOver()
 {
     QFETCH(QString, library);
     QVERIFY(!ReadDemuxerLibrary(library));
+}
+
+// An upgrade while the program runs: the loader would hand back the library
+// already in memory, whose answers no longer belong to the file.
+void TestConverterInstalled::libraryReplacedSinceReadIsPassedOver()
+{
+    const QString installed = FormatLibraryAmong(libraries_);
+    const QString copy = dir_.filePath("libavformat.so.copy");
+    QVERIFY(QFile::copy(installed, copy));
+    QVERIFY(ReadDemuxerLibrary(copy));
+    QVERIFY(ReadDemuxerLibrary(copy));
+
+    // Replaced as package managers do, by renaming a new file over it.
+    const QString upgrade = dir_.filePath("libavformat.so.upgrade");
+    QVERIFY(QFile::copy(installed, upgrade));
+    QVERIFY(QFile::remove(copy));
+    QVERIFY(QFile::rename(upgrade, copy));
+    QVERIFY(!ReadDemuxerLibrary(copy));
 }
 
 QTEST_GUILESS_MAIN(TestConverterInstalled)

@@ -2,8 +2,10 @@
 // the program does, from the folder the launcher chose, and prints the
 // working folder and the output folder the window shows, then quits. A
 // message box the program shows is printed instead of waiting for a click.
+// Given arguments, it prints the paths the program takes them for.
 #include "app/FFmpegGUI.h"
 #include "app/Startup.h"
+#include "cli/Arguments.h"
 #include "components/Dialogs.h"
 #include "settings/DataModule.h"
 
@@ -16,8 +18,9 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     if (argc > 1) {
-        std::printf("arguments: %d\n", argc - 1);
-        return 2;
+        for (const QString& path : ParseArguments(QCoreApplication::arguments().mid(1), StartFolder()).paths)
+            std::printf("path: %s\n", qPrintable(path));
+        return 0;
     }
     DialogSeam::Enable([](const DialogSeam::Shown& shown) {
         std::printf("%s: %s\n", qPrintable(shown.kind), qPrintable(shown.text));

@@ -68,12 +68,13 @@ expect_equal "second start keeps the saved folder" "$(saved_output_dir "$work/Li
 
 # A catalogue of an earlier generation is renewed: the shipped entries come
 # in, the output folder and the choices whose entries kept their names stay,
-# a choice whose entry is gone goes back to the shipped one, and the earlier
-# file is kept beside it.
+# a choice whose entry is gone goes back to the shipped one, where outputs go
+# and the trash choice stay, and the earlier file is kept beside it.
 sqlite3 "$work/LibFFmpeg.Dat" "pragma user_version = 0;
     update cmbex_adobitrate set cmbex_name = 'renamed since' where cmbex_index = 0;
     update cmbex_itemindex set cmbex_index = 3 where cmbex_tag = 8;
     update cmbex_itemindex set cmbex_index = 0 where cmbex_tag = 7;
+    insert or replace into cmbex_itemindex (cmbex_tag, cmbex_index) values (10, 2), (11, 1);
     delete from cmbex_vdocodec where cmbex_index > 1"
 run_launcher "$home"
 expect_equal "renewing start status" "$status" 0
@@ -89,6 +90,9 @@ expect_equal "renewal keeps a choice by name" \
 expect_equal "a choice whose entry is gone goes back to the shipped one" \
     "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_index from cmbex_itemindex where cmbex_tag = 7")" \
     "$(sqlite3 "$scratch/root/usr/share/movarin/LibFFmpeg.Dat" "select cmbex_index from cmbex_itemindex where cmbex_tag = 7")"
+expect_equal "renewal keeps where outputs go and the trash choice" \
+    "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_tag || '=' || cmbex_index from cmbex_itemindex where cmbex_tag >= 10 order by cmbex_tag" | tr '\n' ' ')" \
+    "10=2 11=1 "
 expect_equal "the earlier catalogue is kept" \
     "$(sqlite3 "$work/LibFFmpeg.Dat.old" "select cmbex_name from cmbex_adobitrate where cmbex_index = 0")" "renamed since"
 run_launcher "$home"
@@ -131,10 +135,13 @@ run_launcher "$home"
 expect_contains "damaged catalogue: the program's message" "$output" "message: file is not a database"
 cmp -s "$work/LibFFmpeg.Dat" "$scratch/damaged.copy" || fail "the damaged catalogue was changed"
 
-# Arguments are refused; the program never sees any.
-run_launcher "$(new_home arguments)" -- clip.avi
-expect_equal "arguments status" "$status" 64
-expect_contains "arguments message" "$output" "takes no arguments"
+# Arguments reach the program, which takes relative paths from the folder the
+# launcher was started in, not from the working folder it changes into.
+home=$(new_home arguments)
+mkdir -p "$home/clips"
+(cd "$home/clips" && run_launcher "$home" -- "a b.avi" "$home/c.mkv" && printf '%s' "$output") >"$scratch/arguments.out"
+expect_contains "relative argument" "$(cat "$scratch/arguments.out")" "path: $home/clips/a b.avi"
+expect_contains "absolute argument" "$(cat "$scratch/arguments.out")" "path: $home/c.mkv"
 
 # Without the shipped catalogue: a clear message and status, nothing seeded.
 shipped=$scratch/root/usr/share/movarin/LibFFmpeg.Dat

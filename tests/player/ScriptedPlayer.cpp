@@ -1,6 +1,6 @@
 #include "ScriptedPlayer.h"
 
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "process/ShellWords.h"
 
 #include <QDir>

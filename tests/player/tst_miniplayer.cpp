@@ -5,7 +5,7 @@
 #include "ScriptedPlayer.h"
 #include "app/FFmpegGUI.h"
 #include "batch/BatchRows.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "player/JvColorTrkBar.h"
 #include "player/MplayerFunc.h"
 #include "player/MplayerGUI.h"

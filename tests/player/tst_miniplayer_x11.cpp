@@ -4,7 +4,7 @@
 #include "ProgramFixture.h"
 #include "ScriptedPlayer.h"
 #include "app/FFmpegGUI.h"
-#include "engine/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "player/MplayerGUI.h"
 #include "player/JvColorTrkBar.h"
 #include "player/MplayerPanel.h"

@@ -1,4 +1,4 @@
-#include "app/TerminationSignals.h"
+#include "process/TerminationSignals.h"
 
 #include "process/JvProcessError.h"
 
@@ -17,10 +17,10 @@ constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 std::atomic<int> signalPipe{-1};
 
-void WriteToSignalPipe(int)
+void WriteToSignalPipe(int signal)
 {
     const int savedErrno = errno;
-    const char byte = 1;
+    const auto byte = static_cast<char>(signal);
     // A full pipe already holds a request to end; this one adds nothing.
     [[maybe_unused]] const ssize_t written = ::write(signalPipe.load(), &byte, 1);
     errno = savedErrno;
@@ -38,7 +38,7 @@ void SetHandler(void (*handler)(int))
 
 } // namespace
 
-TTerminationSignals::TTerminationSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal))
+TTerminationSignals::TTerminationSignals(std::function<void(int signal)> onSignal) : onSignal_(std::move(onSignal))
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) < 0)
@@ -59,11 +59,12 @@ TTerminationSignals::~TTerminationSignals()
 
 void TTerminationSignals::Read()
 {
-    // Signals that came together are one request to end.
+    // Signals that came together are one request to end, by the first.
     char bytes[64];
-    bool arrived = false;
-    while (::read(readEnd_.Get(), bytes, sizeof bytes) > 0)
-        arrived = true;
-    if (arrived)
-        onSignal_();
+    int first = 0;
+    for (ssize_t count; (count = ::read(readEnd_.Get(), bytes, sizeof bytes)) > 0;)
+        if (first == 0)
+            first = bytes[0];
+    if (first != 0)
+        onSignal_(first);
 }

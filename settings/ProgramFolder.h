@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The folder of the running program, never the current directory.
@@ -10,3 +11,7 @@ QString DefaultOutputDir(const QString& programFolder);
 
 // The maker's product page, opened by the Http button.
 inline constexpr const char* ProductPageUrl = "https://www.example.org/movarin/";
+
+// The output folder the catalogue keeps, or the default one when it keeps
+// none.
+QString SavedOrDefaultOutputDir(const QByteArray& saved);

@@ -10,7 +10,8 @@ class QSocketNotifier;
 
 // SIGTERM (logout, shutdown, kill), SIGINT (Ctrl+C in the terminal the
 // program was started from) and SIGHUP (that terminal closed), turned into a
-// call on the interface thread while this object lives. The handler only
+// call on the interface thread, with the first signal's number, while this
+// object lives. The handler only
 // writes a byte to a pipe that the interface thread watches; the signal mask
 // stays as it is, so that no program started from here inherits blocked
 // signals. Once this object is gone, a further signal has its default action
@@ -18,7 +19,7 @@ class QSocketNotifier;
 // be made. One at a time.
 class TTerminationSignals : public QObject {
 public:
-    explicit TTerminationSignals(std::function<void()> onSignal);
+    explicit TTerminationSignals(std::function<void(int signal)> onSignal);
     ~TTerminationSignals() override;
 
 private:
@@ -26,6 +27,6 @@ private:
 
     TJvUniqueFd readEnd_;
     TJvUniqueFd writeEnd_;
-    std::function<void()> onSignal_;
+    std::function<void(int signal)> onSignal_;
     QSocketNotifier* notifier_ = nullptr;
 };

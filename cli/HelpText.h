@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// What --help and --version print.
+QString HelpText();
+QString VersionText();
