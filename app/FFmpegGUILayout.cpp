@@ -100,11 +100,14 @@ constexpr InfoRow InfoRows[] = {
 struct SelectorPlace {
     const char* labelName;
     int labelLeft, labelTop, selectorLeft, selectorTop;
+    int selectorWidth = 115;
 };
+// The codec selectors are wider: "Copy when possible" reads in full.
 constexpr SelectorPlace SelectorPlaces[] = {
-    {"JvLabel1", 5, 9, 72, 6},    {"JvLabel2", 196, 9, 265, 6}, {"JvLabel3", 390, 9, 445, 6},
-    {"JvLabel4", 5, 39, 97, 35},  {"JvLabel5", 221, 39, 284, 35}, {"JvLabel6", 5, 9, 72, 6},
-    {"JvLabel7", 196, 9, 265, 6}, {"JvLabel8", 390, 9, 466, 6}, {"JvLabel9", 5, 39, 107, 35},
+    {"JvLabel1", 5, 9, 72, 6, 128},   {"JvLabel2", 206, 9, 275, 6}, {"JvLabel3", 397, 9, 452, 6},
+    {"JvLabel4", 5, 39, 97, 35},      {"JvLabel5", 221, 39, 284, 35}, {"JvLabel6", 5, 9, 72, 6, 128},
+    {"JvLabel7", 206, 9, 275, 6},     {"JvLabel8", 394, 9, 470, 6},   {"JvLabel9", 5, 39, 107, 35},
+    {"JvLabel10", 410, 39, 466, 35},
 };
 
 QList<QKeySequence> KeysOf(const ToolBarEntry& entry)
@@ -256,14 +259,14 @@ void TFFmpegFrm::buildPages()
         JvPageControl->addTab(pages[i], ImageList->Icon(pageImages[i]), pageCaptions[i]);
     }
     for (size_t kind = 0; kind < OptionKinds.size(); ++kind) {
-        QWidget* page = pages[kind < AdoCodec ? 0 : 1];
+        QWidget* page = pages[kind < AdoCodec || kind == Container ? 0 : 1];
         const SelectorPlace& at = SelectorPlaces[kind];
         auto* label = new QLabel(OptionKinds[kind].label, page);
         label->setObjectName(at.labelName);
         label->move(at.labelLeft, at.labelTop);
         label->adjustSize();
         auto* selector = new TJvComboBox(OptionKinds[kind].selectorName, OptionKinds[kind].tag, page);
-        selector->setGeometry(at.selectorLeft, at.selectorTop, 115, 21);
+        selector->setGeometry(at.selectorLeft, at.selectorTop, at.selectorWidth, 21);
     }
     JvCheckBox = place(new QCheckBox("Shut down the computer after the conversion is completed", pages[2]),
                        "JvCheckBox", 5, 22, 302, 17);
@@ -345,8 +348,10 @@ void TFFmpegFrm::setTabOrder()
         chain << findChild<QWidget*>(name);
     chain << FileListView << JvEditDir << OutputPlacementBox << JvEditNumb << findChild<QWidget*>("JvBtnSltDir")
           << findChild<QWidget*>("JvBtnOpenDir") << JvPageControl;
-    for (const OptionKind& kind : OptionKinds)
-        chain << findChild<QWidget*>(kind.selectorName);
+    // Page by page: the container sits on the video page.
+    for (const OptionKindIndex kind : {VdoCodec, VdoBitrate, VdoSize, VdoFps, VdoAspect, Container, AdoCodec,
+                                       AdoBitrate, AdoChannels, AdoFreq})
+        chain << findChild<QWidget*>(OptionKinds[kind].selectorName);
     chain << JvCheckBox << TrashSourcesBox << MsgListView << JvEditCmdMsg;
     for (int i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);

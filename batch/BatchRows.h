@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchRow.h"
+#include "batch/SizeTarget.h"
 #include "batch/RowOutcome.h"
 
 #include <QByteArray>
@@ -21,6 +22,9 @@ public:
     int Count() const { return int(m_rows.size()); }
     const TBatchRow& At(int index) const { return m_rows.at(index); }
     bool Contains(int index) const { return index >= 0 && index < Count(); }
+    // The size target of the row under way, when it has one.
+    TSizeAim& SizeAim() { return m_sizeAim; }
+    const TSizeAim& SizeAim() const { return m_sizeAim; }
     // Every row as it stands now; cheap to take, as the rows are shared
     // until one of them changes.
     const QList<TBatchRow>& All() const { return m_rows; }
@@ -107,4 +111,5 @@ private:
     TBatchRow& Row(int index) { return m_rows[index]; }
 
     QList<TBatchRow> m_rows;
+    TSizeAim m_sizeAim;
 };

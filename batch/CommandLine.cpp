@@ -12,7 +12,7 @@ QByteArray JoinCommandLine(const QByteArray& converter, const QByteArray& source
     return line + ' ' + QuoteShellWord(output);
 }
 
-QByteArray OutputPath(const QByteArray& folder, const QByteArray& baseName)
+QByteArray OutputPath(const QByteArray& folder, const QByteArray& baseName, const QByteArray& extension)
 {
-    return folder + '/' + baseName + ".mp4";
+    return folder + '/' + baseName + '.' + extension;
 }

@@ -15,6 +15,6 @@ QByteArray ConverterPath(const QString& programFolder);
 QByteArray JoinCommandLine(const QByteArray& converter, const QByteArray& source, const QByteArray& options,
                            const QByteArray& output);
 
-// folder + "/" + base name + ".mp4"; the separator is added even when the
-// folder already ends in one.
-QByteArray OutputPath(const QByteArray& folder, const QByteArray& baseName);
+// folder + "/" + base name + "." + extension ("mp4", "mkv"); the separator
+// is added even when the folder already ends in one.
+QByteArray OutputPath(const QByteArray& folder, const QByteArray& baseName, const QByteArray& extension = "mp4");

@@ -43,8 +43,11 @@ QString FreeOutputPath(const QString& wanted)
     if (!SomethingIsAt(wanted))
         return wanted;
     // Put together piece by piece: the names may hold "%1" and the like.
-    const QString stem = wanted.chopped(QStringLiteral(".mp4").size());
-    const auto numbered = [&stem](int number) { return stem + " (" + QString::number(number) + ").mp4"; };
+    const qsizetype dot = wanted.lastIndexOf('.');
+    const bool hasExtension = dot > wanted.lastIndexOf('/');
+    const QString stem = hasExtension ? wanted.left(dot) : wanted;
+    const QString extension = hasExtension ? wanted.mid(dot) : QString();
+    const auto numbered = [&](int number) { return stem + " (" + QString::number(number) + ")" + extension; };
     for (int number = 2; number <= LastOutputNumber; ++number)
         if (const QString candidate = numbered(number); !SomethingIsAt(candidate))
             return candidate;

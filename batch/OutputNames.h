@@ -21,7 +21,8 @@ std::optional<QString> OutputFolderProblem(const QString& folder);
 inline constexpr int LastOutputNumber = 9999;
 
 // The wanted output path when nothing is there on disk, or else the first of
-// "<base> (2).mp4", "<base> (3).mp4", … in the same folder at which nothing
+// "<base> (2).mp4", "<base> (3).mp4", … (with the wanted path's extension)
+// in the same folder at which nothing
 // is. Anything counts: a file the user keeps, a source, an output of an
 // earlier row, a folder, a link even when it leads nowhere. The search is
 // bounded, since a file system may claim that every name is there: when all

@@ -15,16 +15,18 @@ struct TOutputRule {
     TOutputPlacement placement = TOutputPlacement::OutputFolder;
 };
 
-// The output a row is about to write: <row's folder>/<source's base name>.mp4,
-// the row's folder made where the placement needs one. Throws, in words for
+// The output a row is about to write: <row's folder>/<source's base
+// name>.<extension>, the row's folder made where the placement needs one. Throws, in words for
 // the user, when outputs cannot go there: EChoiceConflict when only this
 // row's folder is the trouble.
-QString WantedOutputPath(const TOutputRule& rule, const QString& sourcePath, const QString& addedFrom);
+QString WantedOutputPath(const TOutputRule& rule, const QString& sourcePath, const QString& addedFrom,
+                         const QByteArray& extension = "mp4");
 
 // The converter's command line for a row about to start: the first free
 // output name beside the wanted one and the plan for its source, both kept
-// on the row. Throws EChoiceConflict when a choice or the row's folder
+// on the row; the output's extension follows the chosen container, and a
+// row with a size target aims as the rows' SizeAim says. Throws EChoiceConflict when a choice or the row's folder
 // cannot work for this source (the row's output is known by then when only
 // a choice could not), std::runtime_error when nothing can be written at all.
 QByteArray PrepareRowCommand(TBatchRows& rows, int row, const TSourceFacts& facts, const TOutputRule& rule,
-                             const TChoices& choices, const QualityArguments& quality, const QByteArray& converter);
+                             TChoices choices, const QualityArguments& quality, const QByteArray& converter);

@@ -11,6 +11,9 @@ using namespace MediaInfoStream;
 
 int Number(const QByteArray& text) { return text.trimmed().toInt(); }
 
+// "1000.000", "128000", "" (unknown), "Variable / 96000": the first number.
+qint64 Whole(const QByteArray& text) { return qint64(text.trimmed().split(' ').value(0).toDouble()); }
+
 // "1.422" or "" (square).
 double PixelAspect(const QByteArray& text)
 {
@@ -27,6 +30,8 @@ TPictureFacts Picture(const StreamProperty& property)
     picture.width = Number(property(Video, 0, "Width"));
     picture.height = Number(property(Video, 0, "Height"));
     picture.pixelAspect = PixelAspect(property(Video, 0, "PixelAspectRatio"));
+    picture.frameRate = property(Video, 0, "FrameRate").toDouble();
+    picture.bitRate = Whole(property(Video, 0, "BitRate"));
     // The converter turns the picture upright before anything else.
     const int rotation = qRound(property(Video, 0, "Rotation").toDouble());
     if (rotation % 180 != 0) {
@@ -43,6 +48,7 @@ TSoundFacts Sound(const StreamProperty& property, int number)
     sound.profile = QString::fromUtf8(property(Audio, number, "Format_Profile"));
     sound.channels = Number(property(Audio, number, "Channel(s)"));
     sound.samplingRate = Number(property(Audio, number, "SamplingRate"));
+    sound.bitRate = Whole(property(Audio, number, "BitRate"));
     return sound;
 }
 
@@ -76,6 +82,7 @@ TSourceFacts MakeSourceFacts(const StreamProperty& property)
         facts.subtitles << Subtitle(property, number);
     for (int number = 0; number < Number(property(General, 0, "OtherCount")); ++number)
         facts.dataStreams << QString::fromUtf8(property(Other, number, "Type"));
+    facts.playingTimeMs = Whole(property(General, 0, "Duration"));
     return facts;
 }
 

@@ -18,6 +18,8 @@ struct TPictureFacts {
     int width = 0;     // as shown, after any rotation; 0 when unknown
     int height = 0;
     double pixelAspect = 1; // width of a pixel over its height
+    double frameRate = 0;   // frames per second, 0 when unknown
+    qint64 bitRate = 0;     // bits per second, 0 when unknown
     friend bool operator==(const TPictureFacts&, const TPictureFacts&) = default;
 };
 
@@ -26,6 +28,7 @@ struct TSoundFacts {
     QString profile; // "Layer 3" for MP3
     int channels = 0;     // 0 when unknown
     int samplingRate = 0; // Hz, 0 when unknown
+    qint64 bitRate = 0;   // bits per second, 0 when unknown
     friend bool operator==(const TSoundFacts&, const TSoundFacts&) = default;
 };
 
@@ -41,6 +44,7 @@ struct TSourceFacts {
     QList<TSoundFacts> sound;
     QList<TSubtitleFacts> subtitles;
     QStringList dataStreams; // the kind of each stream that is neither picture, sound nor text
+    qint64 playingTimeMs = 0; // 0 when unknown
     friend bool operator==(const TSourceFacts&, const TSourceFacts&) = default;
 };
 

@@ -34,7 +34,7 @@ QJsonObject PictureJson(const TPictureFacts& picture)
 TPictureFacts PictureFrom(const QJsonObject& object)
 {
     return {Text(object, "format"), Text(object, "codecHint"), Whole(object, "width"), Whole(object, "height"),
-        Number(object, "pixelAspect")};
+        Number(object, "pixelAspect"), Number(object, "frameRate"), qint64(Number(object, "bitRate"))};
 }
 
 QJsonObject SoundJson(const TSoundFacts& sound)
@@ -45,7 +45,8 @@ QJsonObject SoundJson(const TSoundFacts& sound)
 
 TSoundFacts SoundFrom(const QJsonObject& object)
 {
-    return {Text(object, "format"), Text(object, "profile"), Whole(object, "channels"), Whole(object, "samplingRate")};
+    return {Text(object, "format"), Text(object, "profile"), Whole(object, "channels"), Whole(object, "samplingRate"),
+        qint64(Number(object, "bitRate"))};
 }
 
 QJsonObject SubtitleJson(const TSubtitleFacts& subtitle)
@@ -115,7 +116,8 @@ QJsonObject KeptReadingJson(const TSourceReading& reading)
 {
     const TSourceFacts& facts = reading.facts;
     QJsonObject kept{{"sound", ArrayOf(facts.sound, SoundJson)}, {"subtitles", ArrayOf(facts.subtitles, SubtitleJson)},
-        {"dataStreams", QJsonArray::fromStringList(facts.dataStreams)}, {"bytes", reading.stamp.bytes},
+        {"dataStreams", QJsonArray::fromStringList(facts.dataStreams)}, {"playingTimeMs", facts.playingTimeMs},
+        {"bytes", reading.stamp.bytes},
         {"modifiedMs", reading.stamp.modifiedMs}};
     if (facts.picture)
         kept.insert("picture", PictureJson(*facts.picture));
@@ -135,6 +137,7 @@ std::optional<TSourceReading> KeptReadingFromJson(const QJsonObject& object, con
         reading.facts.subtitles = ListFrom<TSubtitleFacts>(
             Array(object, "subtitles"), [](const QJsonValue& value) { return SubtitleFrom(Object(value)); });
         reading.facts.dataStreams = ListFrom<QString>(Array(object, "dataStreams"), TextFrom);
+        reading.facts.playingTimeMs = qint64(Number(object, "playingTimeMs"));
         reading.panel = PanelFrom(Array(object, "panel"));
         reading.texts = texts;
         reading.stamp = {qint64(Number(object, "bytes")), qint64(Number(object, "modifiedMs"))};

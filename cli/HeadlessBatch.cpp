@@ -107,6 +107,10 @@ void THeadlessBatch::Ended(quint32 exitCode)
         Finish(128 + m_stoppedBy);
         return;
     }
+    if (EncodesAgainForSize(m_rows, m_row, exitCode)) {
+        StartRow(m_row);
+        return;
+    }
     const TRowOutcome outcome = EndRow(m_rows, m_row, exitCode);
     m_report.Ended(m_rows.At(m_row).source, m_rows.At(m_row).output, outcome);
     ContinueAfter(m_row);

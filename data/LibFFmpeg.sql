@@ -15,17 +15,22 @@
 --   * cmbex_name is what the user sees; the drop-downs complete typed text
 --     against it, so start a name with the word a user would type.
 --   * cmbex_cmd is ffmpeg arguments, put on the command line between the
---     input file and the output .mp4 in this order: video codec, video
+--     input file and the output file in this order: video codec, video
 --     bitrate, video size, frame rate, aspect, audio codec, audio bitrate,
---     channels, sampling. The line is split into arguments at blanks, so a
+--     channels, sampling, container. The line is split into arguments at blanks, so a
 --     fragment is whole ffmpeg arguments separated by single blanks, without
 --     quotes. An empty fragment adds nothing: ffmpeg keeps the source's
 --     property (or picks the nearest one the chosen encoder supports).
---     Two kinds of entry are read by the program instead of passed on:
+--     Some entries are read by the program instead of passed on:
 --       quality:<level>  (video bitrate) a constant quality; what it means
 --                        for each encoder is in cmbex_vdoquality;
 --       fit:<w>x<h>      (video size) the picture shrinks to fit that box,
---                        keeping its shape; it never grows.
+--                        keeping its shape; it never grows;
+--       size:<bytes>     (video bitrate) the output must not be larger;
+--       copy-when-possible <fragment>  (codecs) copy each stream that can
+--                        be copied, encode the others with <fragment>;
+--       -f <format>      (container) also tells the program what the
+--                        output can hold and its extension.
 --     Before each file the program checks the choices against the file
 --     (what can be copied into MP4, how many channels and which sampling
 --     rates an audio encoder takes) and refuses or adapts them.
@@ -43,7 +48,7 @@
 -- The catalogue's generation: raised whenever entries change meaning, so
 -- that a user's older copy is renewed (their output folder and the choices
 -- whose entries kept their names carried over).
-pragma user_version = 2;
+pragma user_version = 3;
 
 begin transaction;
 
@@ -53,7 +58,9 @@ begin transaction;
 
 -- The saved choice of each drop-down, by the drop-down's tag (1 video codec,
 -- 2 video bitrate, 3 video size, 4 frame rate, 5 aspect, 6 audio codec,
--- 7 audio bitrate, 8 channels, 9 sampling). -1 means "nothing selected".
+-- 7 audio bitrate, 8 channels, 9 sampling, 12 container; 10 and 11 are the
+-- program's switches, saved when first changed). -1 means "nothing
+-- selected".
 create table cmbex_itemindex (
   cmbex_tag   integer primary key,
   cmbex_index integer not null
@@ -104,6 +111,11 @@ create table cmbex_adofreq (
   cmbex_name  text not null,
   cmbex_cmd   text not null
 );
+create table cmbex_container (
+  cmbex_index integer primary key check (cmbex_index >= 0),
+  cmbex_name  text not null,
+  cmbex_cmd   text not null
+);
 
 -- What a constant-quality entry of the video bitrate table (cmbex_cmd
 -- 'quality:<level>') means for each encoder: one row per level and encoder
@@ -138,7 +150,11 @@ create table savedir_videofile (
 -- Copy passes the source's video through untouched; the program refuses it
 -- with a size, frame-rate or aspect choice that would change the picture,
 -- and for sources whose codec MP4 cannot hold (DV, WMV, FLV1, VP8, Theora,
--- MPEG-1/2, MJPEG, the Microsoft MPEG-4 flavours …).
+-- MPEG-1/2, MJPEG, the Microsoft MPEG-4 flavours …); MKV holds nearly all.
+-- Copy when possible copies the video where the container holds it and no
+-- size, frame-rate or aspect choice changes it, and otherwise encodes it
+-- with the fragment after its first word (H.264, at the chosen bitrate);
+-- the file's tool tip says which was done.
 insert into cmbex_vdocodec (cmbex_index, cmbex_name, cmbex_cmd) values
   (0, 'H.264',          '-c:v libx264 -pix_fmt yuv420p'),
   (1, 'H.265 (HEVC)',   '-c:v libx265 -pix_fmt yuv420p -tag:v hvc1'),
@@ -150,11 +166,16 @@ insert into cmbex_vdocodec (cmbex_index, cmbex_name, cmbex_cmd) values
   (7, 'H.265 QSV',      '-c:v hevc_qsv -pix_fmt nv12 -tag:v hvc1'),
   (8, 'H.264 VA-API',   '-vaapi_device /dev/dri/renderD128 -c:v h264_vaapi -vf format=nv12,hwupload'),
   (9, 'H.265 VA-API',   '-vaapi_device /dev/dri/renderD128 -c:v hevc_vaapi -tag:v hvc1 -vf format=nv12,hwupload'),
-  (10, 'Copy video',    '-c:v copy');
+  (10, 'Copy video',    '-c:v copy'),
+  (11, 'Copy when possible', 'copy-when-possible -c:v libx264 -pix_fmt yuv420p');
 
 -- ---------------------------------------------------------------------------
 -- Video bitrate: a constant quality (the size follows the picture), or an
--- average bitrate ("k" is 1000 bits per second) for a size known in advance
+-- average bitrate ("k" is 1000 bits per second) for a size known in advance,
+-- or a size the output must not exceed (MB is 1,000,000 bytes): the program
+-- gives the video what the sound and the container leave over the playing
+-- time, never more than the source's own, and refuses a target too small
+-- for the picture's size before converting.
 -- ---------------------------------------------------------------------------
 insert into cmbex_vdobitrate (cmbex_index, cmbex_name, cmbex_cmd) values
   (0,  'High quality',     'quality:high'),
@@ -172,7 +193,12 @@ insert into cmbex_vdobitrate (cmbex_index, cmbex_name, cmbex_cmd) values
   (12, '4000 kb/s',        '-b:v 4000k'),
   (13, '5000 kb/s',        '-b:v 5000k'),
   (14, '6000 kb/s',        '-b:v 6000k'),
-  (15, '8000 kb/s',        '-b:v 8000k');
+  (15, '8000 kb/s',        '-b:v 8000k'),
+  (16, 'Fit in 10 MB',     'size:10000000'),
+  (17, 'Fit in 25 MB',     'size:25000000'),
+  (18, 'Fit in 50 MB',     'size:50000000'),
+  (19, 'Fit in 100 MB',    'size:100000000'),
+  (20, 'Fit in 500 MB',    'size:500000000');
 
 -- One quality means the same look whatever the encoder: each encoder has a
 -- scale of its own (x264 and x265 CRF differ by about six steps for the
@@ -263,13 +289,16 @@ insert into cmbex_vdoaspect (cmbex_index, cmbex_name, cmbex_cmd) values
 -- 12, 8).
 -- Copy keeps the source's sound untouched; the program refuses it with a
 -- channel or sampling choice, and for codecs MP4 cannot hold (WMA, Vorbis,
--- PCM, AMR, MP2 …).
+-- PCM, AMR, MP2 …); MKV holds these too. Copy when possible copies each
+-- track the container holds when no channel or sampling choice applies and
+-- encodes the others as AAC at the chosen bitrate.
 insert into cmbex_adocodec (cmbex_index, cmbex_name, cmbex_cmd) values
   (0, 'AAC',          '-c:a aac'),
   (1, 'MP3',          '-c:a libmp3lame'),
   (2, 'AC-3 (Dolby)', '-c:a ac3'),
   (3, 'Opus',         '-c:a libopus'),
-  (4, 'Copy sound',   '-c:a copy');
+  (4, 'Copy sound',   '-c:a copy'),
+  (5, 'Copy when possible', 'copy-when-possible -c:a aac');
 
 -- ---------------------------------------------------------------------------
 -- Audio bitrate (for each sound track). Every value is also a legal AC-3
@@ -307,6 +336,17 @@ insert into cmbex_adofreq (cmbex_index, cmbex_name, cmbex_cmd) values
   (4, '48000 Hz',       '-ar 48000');
 
 -- ---------------------------------------------------------------------------
+-- Container: the kind of file written, and with it the output's extension
+-- (.mp4 or .mkv). MP4 plays everywhere but holds only some codecs and text
+-- subtitles; MKV also holds picture subtitles (DVD, Blu-ray), DTS, TrueHD,
+-- FLAC, Vorbis and PCM sound, font attachments and chapters. The program
+-- reads the format after -f to know what the file can hold.
+-- ---------------------------------------------------------------------------
+insert into cmbex_container (cmbex_index, cmbex_name, cmbex_cmd) values
+  (0, 'MP4', '-f mp4'),
+  (1, 'MKV', '-f matroska');
+
+-- ---------------------------------------------------------------------------
 -- Starting choices: H.264 at standard quality, at most 1080p, and AAC at
 -- 128 kb/s, keeping the source's frame rate, shape, channels and sampling:
 -- a small MP4 that plays everywhere and changes nothing the user did not
@@ -323,7 +363,8 @@ insert into cmbex_itemindex (cmbex_tag, cmbex_index) values
   (6, (select cmbex_index from cmbex_adocodec    where cmbex_name = 'AAC')),
   (7, (select cmbex_index from cmbex_adobitrate  where cmbex_name = '128 kb/s')),
   (8, (select cmbex_index from cmbex_adochannels where cmbex_name = 'Same as source')),
-  (9, (select cmbex_index from cmbex_adofreq     where cmbex_name = 'Same as source'));
+  (9, (select cmbex_index from cmbex_adofreq     where cmbex_name = 'Same as source')),
+  (12, (select cmbex_index from cmbex_container  where cmbex_name = 'MP4'));
 
 -- No folder saved yet: the program then uses its default output folder.
 insert into savedir_videofile (dir_numb, dir_name) values ('001', '');

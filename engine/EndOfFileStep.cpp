@@ -57,8 +57,14 @@ void RunEndOfFileStep(TFFmpegFrmComponents& window, quint32 exitCode)
         return;
     TBatchRows& rows = *window.BatchRows;
     const int row = StrToInt(window.JvEditNumb->text());
-    if (rows.Contains(row))
+    if (rows.Contains(row)) {
+        if (EncodesAgainForSize(rows, row, exitCode)) {
+            // The same row once more, aiming lower.
+            window.JvEditNumb->Assign(QString::number(row));
+            return;
+        }
         ShowRowEnd(window, row, exitCode);
+    }
     ContinueAfter(window, row);
 }
 

@@ -41,6 +41,7 @@ public:
     QByteArray GetAdoBitrateCmd() { return GetOptionCmd(AdoBitrate); }
     QByteArray GetAdoChannelsCmd() { return GetOptionCmd(AdoChannels); }
     QByteArray GetAdoFreqCmd() { return GetOptionCmd(AdoFreq); }
+    QByteArray GetContainerCmd() { return GetOptionCmd(Container); }
     void LoadVdoCodecList() { LoadOptionList(VdoCodec); }
     void LoadVdoBitrateList() { LoadOptionList(VdoBitrate); }
     void LoadVdoSizeList() { LoadOptionList(VdoSize); }
@@ -152,7 +153,7 @@ private:
 
     TSqliteQuery& SqliteQuery;
     TBatchRows& BatchRows;
-    std::array<TJvComboBox*, OptionKinds.size()> Selectors; // JvCmbVdo1…5, JvCmbAdo1…4
+    std::array<TJvComboBox*, OptionKinds.size()> Selectors; // JvCmbVdo1…5, JvCmbAdo1…4, JvCmbVdo6
     TOpenDialog* OpenDialog1;
     QTreeWidget* FileListView;
     QTreeWidget* MsgListView;

@@ -223,6 +223,7 @@ void TFFmpegFunc::EndBatch(TBatchEnd how)
     const bool powersOff = how == TBatchEnd::Completed && JvCheckBox->isChecked() && !FFmpegFrm->BatchPaused;
     FFmpegFrm->StartWhenStoppedConverterEnds = false;
     FFmpegFrm->PendingStart = 0;
+    BatchRows.SizeAim() = {};
     FFmpegFrm->BatchPaused = false;
     ShowPauseAction(false);
     FFmpegFrm->StopAfterFile1->setChecked(false);

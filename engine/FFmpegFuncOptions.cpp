@@ -95,7 +95,7 @@ TChoices TFFmpegFunc::GetChosenOptions()
                                   &TFFmpegFunc::GetVdoSizeCmd,    &TFFmpegFunc::GetVdoFpsCmd,
                                   &TFFmpegFunc::GetVdoAspectCmd,  &TFFmpegFunc::GetAdoCodecCmd,
                                   &TFFmpegFunc::GetAdoBitrateCmd, &TFFmpegFunc::GetAdoChannelsCmd,
-                                  &TFFmpegFunc::GetAdoFreqCmd};
+                                  &TFFmpegFunc::GetAdoFreqCmd,    &TFFmpegFunc::GetContainerCmd};
     TChoices choices;
     for (size_t kind = 0; kind < OptionKinds.size(); ++kind)
         choices[kind] = {Selectors[kind]->itemText(Selectors[kind]->currentIndex()), (this->*getters[kind])()};

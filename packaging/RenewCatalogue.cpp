@@ -37,8 +37,11 @@ void CarryOverSettings(const QByteArray& fresh, const QByteArray& earlier)
     TSqlDatMod data(TSqlDatMod::DefaultClientLibrary, fresh);
     Run(data.SqliteQuery, Statements::AttachOldCatalogue(earlier));
     Run(data.SqliteQuery, Statements::CarryOverOutputDir());
-    for (const OptionKind& kind : OptionKinds)
-        Run(data.SqliteQuery, Statements::CarryOverSavedChoice(kind.table, kind.tag));
+    for (const OptionKind& kind : OptionKinds) {
+        Run(data.SqliteQuery, Statements::CountOldTables(kind.table));
+        if (data.SqliteQuery.FieldAsInteger(0) > 0)
+            Run(data.SqliteQuery, Statements::CarryOverSavedChoice(kind.table, kind.tag));
+    }
     for (const int tag : {Statements::OutputPlacementTag, Statements::TrashSourcesTag})
         Run(data.SqliteQuery, Statements::CarryOverSwitch(tag));
 }

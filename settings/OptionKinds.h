@@ -2,7 +2,7 @@
 
 #include <array>
 
-// The nine conversion parameters. Their order is the loading order and the
+// The conversion parameters. Their order is the loading order and the
 // order of the fragments on the converter's command line.
 struct OptionKind {
     int tag;
@@ -11,7 +11,7 @@ struct OptionKind {
     const char* label;
 };
 
-inline constexpr std::array<OptionKind, 9> OptionKinds{{
+inline constexpr std::array<OptionKind, 10> OptionKinds{{
     {1, "JvCmbVdo1", "cmbex_vdocodec", "Video Codec"},
     {2, "JvCmbVdo2", "cmbex_vdobitrate", "Video Bitrate"},
     {3, "JvCmbVdo3", "cmbex_vdosize", "Video Size"},
@@ -21,6 +21,7 @@ inline constexpr std::array<OptionKind, 9> OptionKinds{{
     {7, "JvCmbAdo2", "cmbex_adobitrate", "Audio Bitrate"},
     {8, "JvCmbAdo3", "cmbex_adochannels", "Audio Channel"},
     {9, "JvCmbAdo4", "cmbex_adofreq", "Sampling Frequency"},
+    {12, "JvCmbVdo6", "cmbex_container", "Container"},
 }};
 
-enum OptionKindIndex { VdoCodec, VdoBitrate, VdoSize, VdoFps, VdoAspect, AdoCodec, AdoBitrate, AdoChannels, AdoFreq };
+enum OptionKindIndex { VdoCodec, VdoBitrate, VdoSize, VdoFps, VdoAspect, AdoCodec, AdoBitrate, AdoChannels, AdoFreq, Container };

@@ -54,6 +54,11 @@ QByteArray CarryOverOutputDir()
         + " and " + old + " is not null";
 }
 
+QByteArray CountOldTables(const char* table)
+{
+    return "select count(*) from old.sqlite_master where type = 'table' and name = " + TextLiteral(table);
+}
+
 QByteArray CarryOverSavedChoice(const char* table, int tag)
 {
     const QByteArray name = table;

@@ -31,6 +31,9 @@ QByteArray SelectCatalogueVersion();
 QByteArray AttachOldCatalogue(const QByteArray& path);
 QByteArray CarryOverOutputDir();
 QByteArray CarryOverSavedChoice(const char* table, int tag);
+// How many tables of this name the attached older file has: a selector
+// added since has none, and its starting choice stays.
+QByteArray CountOldTables(const char* table);
 QByteArray CarryOverSwitch(int tag);
 QByteArray UpdateOutputDir(const QByteArray& folder);
 

@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(Marks(window), (QList<int>{TImageList::ConversionFailed, TImageList::Converted}));
         QCOMPARE(window->FileListView->topLevelItem(0)->toolTip(0),
                  QString("The source's video (MPEG Video) cannot be copied into MP4: choose a Video Codec other than "
-                         "\"Copy video\"."));
+                         "\"Copy video\", or \"MKV\" for Container."));
         QCOMPARE(converter->Runs(), 1);
         QVERIFY(converter->Arguments(1).contains(files->filePath("new.mp4").toUtf8()));
         QCOMPARE(ErrorTexts(fixture->Shown), QStringList());
@@ -135,8 +135,8 @@ private slots:
         TConverterProbe::AnswerWith(abilities);
         fixture.PrepareDatabase({ChooseByName(1, "cmbex_vdocodec", "H.265 (HEVC)")});
         TFFmpegFrm* window = fixture.Start();
-        QCOMPARE(Entries(window, "JvCmbVdo1"), (QStringList{"H.264", "MPEG-4 Part 2", "H.264 NVENC", "Copy video"}));
-        QCOMPARE(Entries(window, "JvCmbAdo1"), (QStringList{"AAC", "Opus", "Copy sound"}));
+        QCOMPARE(Entries(window, "JvCmbVdo1"), (QStringList{"H.264", "MPEG-4 Part 2", "H.264 NVENC", "Copy video", "Copy when possible"}));
+        QCOMPARE(Entries(window, "JvCmbAdo1"), (QStringList{"AAC", "Opus", "Copy sound", "Copy when possible"}));
         QCOMPARE(window->findChild<TJvComboBox*>("JvCmbVdo1")->currentText(), QString("H.264"));
         QCOMPARE(window->JvEditCmdMsg->text(),
                  QString("Video Codec \"H.265 (HEVC)\" is not available with the installed ffmpeg: \"H.264\" is used."));

@@ -89,7 +89,8 @@ private slots:
         const QList<QPair<const char*, int>> tables = {
             {"cmbex_vdocodec", 1},   {"cmbex_vdobitrate", 2}, {"cmbex_vdosize", 3},
             {"cmbex_vdofps", 4},     {"cmbex_vdoaspect", 5},  {"cmbex_adocodec", 6},
-            {"cmbex_adobitrate", 7}, {"cmbex_adochannels", 8}, {"cmbex_adofreq", 9}};
+            {"cmbex_adobitrate", 7}, {"cmbex_adochannels", 8}, {"cmbex_adofreq", 9},
+            {"cmbex_container", 12}};
         const auto loadList = [&expected](const char* table, int tag) {
             expected << "select cmbex_index,cmbex_name,cmbex_cmd from " + QByteArray(table) + " order by cmbex_index";
             expected << "select cmbex_index from cmbex_itemindex where cmbex_tag = " + QByteArray::number(tag);
@@ -146,14 +147,15 @@ private slots:
         row("JvEditCmdMsg", {0, 504, 852, 21});
         row("JvCheckBox", {5, 22, 302, 17}, "Shut down the computer after the conversion is completed");
         row("TrashSourcesBox", {5, 42, 330, 17}, "Move each source to the trash once its output is complete");
-        row("JvCmbVdo1", {72, 6, 115, 21});
-        row("JvCmbVdo2", {265, 6, 115, 21});
-        row("JvCmbVdo3", {445, 6, 115, 21});
+        row("JvCmbVdo1", {72, 6, 128, 21});
+        row("JvCmbVdo2", {275, 6, 115, 21});
+        row("JvCmbVdo3", {452, 6, 115, 21});
         row("JvCmbVdo4", {97, 35, 115, 21});
         row("JvCmbVdo5", {284, 35, 115, 21});
-        row("JvCmbAdo1", {72, 6, 115, 21});
-        row("JvCmbAdo2", {265, 6, 115, 21});
-        row("JvCmbAdo3", {466, 6, 115, 21});
+        row("JvCmbVdo6", {466, 35, 115, 21});
+        row("JvCmbAdo1", {72, 6, 128, 21});
+        row("JvCmbAdo2", {275, 6, 115, 21});
+        row("JvCmbAdo3", {470, 6, 115, 21});
         row("JvCmbAdo4", {107, 35, 115, 21});
     }
     void controlsSitWhereTheyBelong()
@@ -279,7 +281,7 @@ private slots:
         TFFmpegFrm* window = fixture.Start();
         QCOMPARE(ErrorTexts(fixture.Shown), QStringList{"no such table: cmbex_itemindex."});
         auto* first = window->findChild<QComboBox*>("JvCmbVdo1");
-        QCOMPARE(first->count(), 5);
+        QCOMPARE(first->count(), 6);
         QCOMPARE(first->currentIndex(), -1);
         QCOMPARE(first->currentText(), QString("JvCmbVdo1"));
     }

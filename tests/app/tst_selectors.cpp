@@ -49,7 +49,7 @@ private slots:
         QTest::newRow("empty table") << QList<QByteArray>{"delete from cmbex_vdosize"} << "JvCmbVdo3" << 0 << -1
                                      << "";
         QTest::newRow("saved position past the end")
-            << QList<QByteArray>{"update cmbex_itemindex set cmbex_index = 40 where cmbex_tag = 2"} << "JvCmbVdo2" << 16
+            << QList<QByteArray>{"update cmbex_itemindex set cmbex_index = 40 where cmbex_tag = 2"} << "JvCmbVdo2" << 21
             << -1 << "";
         QTest::newRow("saved -1 keeps the component name")
             << QList<QByteArray>{"update cmbex_itemindex set cmbex_index = -1 where cmbex_tag = 4"} << "JvCmbVdo4" << 10

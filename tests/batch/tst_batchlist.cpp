@@ -57,8 +57,9 @@ QByteArray Fields(const TBatchRow& row)
 TSourceReading FullReading()
 {
     TSourceReading reading;
-    reading.facts.picture = TPictureFacts{"MPEG-4 Visual", "Microsoft", 720, 576, 16.0 / 15};
-    reading.facts.sound = {{"MPEG Audio", "Layer 3", 2, 44100}, {"AC-3", "", 6, 48000}};
+    reading.facts.picture = TPictureFacts{"MPEG-4 Visual", "Microsoft", 720, 576, 16.0 / 15, 25000.0 / 1001, 1800000};
+    reading.facts.sound = {{"MPEG Audio", "Layer 3", 2, 44100, 192000}, {"AC-3", "", 6, 48000, 448000}};
+    reading.facts.playingTimeMs = 200040;
     TSubtitleFacts numbered{"UTF-8", 3, false};
     TSubtitleFacts captions{"EIA-608", std::nullopt, true};
     reading.facts.subtitles = {numbered, captions};

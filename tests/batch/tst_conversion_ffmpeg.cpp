@@ -2,6 +2,7 @@
 // sources of awkward shapes and sound: what comes out must be what the
 // choices and the source promise.
 #include "MediaProbe.h"
+#include "PlainChoices.h"
 #include "ToolRun.h"
 #include "batch/CommandLine.h"
 #include "batch/ConversionPlan.h"
@@ -13,27 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-TChoices Defaults()
-{
-    return {{{"H.264", "-c:v libx264 -pix_fmt yuv420p"},
-             {"Standard quality", "quality:standard"},
-             {"Same as source", ""},
-             {"Same as source", ""},
-             {"Same as source", ""},
-             {"AAC", "-c:a aac"},
-             {"128 kb/s", "-b:a 128k"},
-             {"Same as source", ""},
-             {"Same as source", ""}}};
-}
-
-// Fast enough for a test; the shipped levels are for people.
-std::optional<QByteArray> Quality(const QByteArray&, const QString& encoder)
-{
-    if (encoder == "libx264")
-        return QByteArray("-crf 30 -preset ultrafast");
-    return std::nullopt;
-}
 
 QStringList Arguments(const QByteArray& commandLine)
 {
@@ -145,10 +125,10 @@ private slots:
             source = rewrapped;
         }
 
-        TChoices choices = Defaults();
+        TChoices choices = PlainChoices();
         for (const auto& [kind, choice] : conversion.choices)
             choices[kind] = choice;
-        const TConversionPlan plan = PlanConversion(ReadSourceFacts(source), choices, Quality);
+        const TConversionPlan plan = PlanConversion(ReadSourceFacts(source), choices, FastQuality);
         const QString output = folder.filePath("out.mp4");
         QFile::remove(output);
         const QByteArray commandLine = JoinCommandLine(ffmpeg.toUtf8(), source.toUtf8(), plan.arguments, output.toUtf8());
@@ -185,7 +165,7 @@ private slots:
                                                      "-vf", filter, "-c:v", "libx264", "-crf", "10", path});
             QVERIFY2(made.succeeded(), made.output.constData());
         }
-        const QList<QByteArray> words = SplitShellWords(PlanConversion(ReadSourceFacts(combed), Defaults(), Quality).arguments);
+        const QList<QByteArray> words = SplitShellWords(PlanConversion(ReadSourceFacts(combed), PlainChoices(), FastQuality).arguments);
         const QString chain = QString::fromUtf8(words.value(words.indexOf("-vf") + 1));
         const auto frames = [&](const QString& path, const QStringList& filters) {
             return runToolForOutput(ffmpeg, QStringList{"-v", "error", "-i", path} + filters + QStringList{"-f", "framemd5", "-"})

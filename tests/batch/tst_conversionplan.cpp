@@ -1,6 +1,7 @@
 // Which streams go into the MP4 and with which options, decided from the
 // source's facts and the chosen entries before the converter starts.
 #include "batch/ConversionPlan.h"
+#include "batch/SizeTarget.h"
 #include "process/ShellWords.h"
 
 #include <QtTest>
@@ -118,21 +119,36 @@ private slots:
                "choose \"Same as source\" for Width Ratio, or another Video Codec.";
         QTest::newRow("copy of DV") << Source("DV", 720, 576) << With(Defaults(), VdoCodec, CopyVideo.name, CopyVideo.fragment)
                                     << "The source's video (DV) cannot be copied into MP4: choose a Video Codec other "
-                                       "than \"Copy video\".";
+                                       "than \"Copy video\", or \"MKV\" for Container.";
         QTest::newRow("copy of Microsoft MPEG-4")
             << msMpeg4 << With(Defaults(), VdoCodec, CopyVideo.name, CopyVideo.fragment)
             << "The source's video (MPEG-4 Visual) cannot be copied into MP4: choose a Video Codec other than \"Copy "
-               "video\".";
+               "video\", or \"MKV\" for Container.";
         QTest::newRow("copy of a second track in WMA")
             << wma << With(Defaults(), AdoCodec, CopySound.name, CopySound.fragment)
             << "The source's sound (WMA) cannot be copied into MP4: choose an Audio Codec other than \"Copy sound\".";
         QTest::newRow("copy of MP2") << mp2 << With(Defaults(), AdoCodec, CopySound.name, CopySound.fragment)
                                      << "The source's sound (MPEG Audio) cannot be copied into MP4: choose an Audio "
-                                        "Codec other than \"Copy sound\".";
+                                        "Codec other than \"Copy sound\", or \"MKV\" for Container.";
         QTest::newRow("copied sound with a channel choice")
             << Source() << With(With(Defaults(), AdoCodec, CopySound.name, CopySound.fragment), AdoChannels, "Mono", "-ac 1")
             << "Audio Codec \"Copy sound\" keeps the source's sound as it is, so Audio Channel \"Mono\" cannot apply: "
                "choose \"Same as source\" for Audio Channel, or another Audio Codec.";
+        const TChoices fit25 = With(Defaults(), VdoBitrate, "Fit in 25 MB", "size:25000000");
+        TSourceFacts hourLong = Source("AVC", 1920, 1080);
+        hourLong.playingTimeMs = 3600000;
+        QTest::newRow("a target too small for the playing time")
+            << hourLong << fit25
+            << "Video Bitrate \"Fit in 25 MB\" is too small for 1:00:00 of video 1080 lines high: it would get nothing, "
+               "below the 1000 kb/s that size needs: choose a target of at least 518 MB, or a smaller Video Size.";
+        QTest::newRow("a copied picture cannot aim at a size")
+            << Source() << With(fit25, VdoCodec, CopyVideo.name, CopyVideo.fragment)
+            << "Video Codec \"Copy video\" keeps the source's picture as it is, so Video Bitrate \"Fit in 25 MB\" cannot "
+               "apply: choose another Video Bitrate, or another Video Codec.";
+        QTest::newRow("a size target without a playing time")
+            << Source() << fit25
+            << "The source's playing time is unknown, so Video Bitrate \"Fit in 25 MB\" cannot be planned: choose "
+               "another Video Bitrate.";
     }
     void refusedChoices()
     {
@@ -196,6 +212,51 @@ private slots:
         // The sound options come last, after the picture's.
         QVERIFY2(plan.arguments.endsWith(arguments), plan.arguments.constData());
         QCOMPARE(plan.notes, notes);
+    }
+
+    // A size target leaves the video what the sound (each track at the rate
+    // it will have) and the container leave, and never more than the
+    // source's own video.
+    void sizeTargetsShareTheBytes_data()
+    {
+        QTest::addColumn<TSourceFacts>("source");
+        QTest::addColumn<TChoices>("choices");
+        QTest::addColumn<QByteArray>("rate");
+        QTest::addColumn<QString>("note");
+        TSourceFacts tenMinutes = Source("AVC", 1280, 720);
+        tenMinutes.playingTimeMs = 600000;
+        tenMinutes.picture->bitRate = 8000000;
+        TSourceFacts shortClip = tenMinutes;
+        shortClip.playingTimeMs = 5000;
+        shortClip.picture->bitRate = 2000000;
+        TSourceFacts threeTracks = tenMinutes;
+        threeTracks.sound = {Sound("AAC", 2, 48000), Sound("AC-3", 6, 48000), Sound("Opus", 2, 48000)};
+        threeTracks.sound[0].bitRate = 192000;
+        threeTracks.sound[1].bitRate = 640000; // the third's is unknown: taken as 320 kb/s
+        const TChoices fit100 = With(Defaults(), VdoBitrate, "Fit in 100 MB", "size:100000000");
+        const TChoices fit500 = With(Defaults(), VdoBitrate, "Fit in 500 MB", "size:500000000");
+        // (100e6 - 2e6 - 16000) * 8 / 600 - 128000
+        QTest::newRow("ten minutes in 100 MB") << tenMinutes << fit100 << QByteArray("1178k") << QString();
+        QTest::newRow("a short clip keeps its own bitrate")
+            << shortClip << fit100 << QByteArray("2000k")
+            << "The video keeps the source's own 2000 kb/s: Video Bitrate \"Fit in 100 MB\" leaves room for more, which "
+               "would not look better.";
+        QTest::newRow("three copied tracks at their own rates")
+            << threeTracks << With(fit500, AdoCodec, CopySound.name, CopySound.fragment) << QByteArray("5381k") << QString();
+        QTest::newRow("three encoded tracks at the chosen rate")
+            << threeTracks << fit500 << QByteArray("6149k") << QString();
+    }
+    void sizeTargetsShareTheBytes()
+    {
+        QFETCH(TSourceFacts, source);
+        QFETCH(TChoices, choices);
+        QFETCH(QByteArray, rate);
+        QFETCH(QString, note);
+        const TConversionPlan plan = PlanConversion(source, choices, Quality);
+        QVERIFY2(HasRun(Words(plan), "-b:v " + rate), plan.arguments.constData());
+        QVERIFY(plan.sizeTarget && *plan.sizeTarget == SizeTargetOf(choices[VdoBitrate].fragment));
+        if (!note.isEmpty())
+            QVERIFY2(plan.notes.contains(note), qPrintable(plan.notes.join('\n')));
     }
 
     void copiedStreamsTakeNoFilterAndSayWhatDoesNotApply()

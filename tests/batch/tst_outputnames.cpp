@@ -81,6 +81,12 @@ private slots:
         QTest::newRow("no base name") << "@/out/.mp4" << QStringList{"@/out/.mp4"} << "@/out/ (2).mp4";
         QTest::newRow("placeholders in a name stay as they are")
             << "@/out/%1 %2 %L1.mp4" << QStringList{"@/out/%1 %2 %L1.mp4"} << "@/out/%1 %2 %L1 (2).mp4";
+        QTest::newRow("an MKV keeps its extension") << "@/out/clip.mkv" << QStringList{"@/out/clip.mkv"}
+                                                    << "@/out/clip (2).mkv";
+        QTest::newRow("an MP4 of the same name leaves the MKV free")
+            << "@/out/clip.mkv" << QStringList{"@/out/clip.mp4"} << "@/out/clip.mkv";
+        QTest::newRow("a dot in the folder's name") << "@/out.d/clip.mkv" << QStringList{"@/out.d/", "@/out.d/clip.mkv"}
+                                                    << "@/out.d/clip (2).mkv";
         QTest::newRow("placeholders in the folder stay as they are")
             << "@/out/%1/clip.mp4" << QStringList{"@/out/%1/", "@/out/%1/clip.mp4"} << "@/out/%1/clip (2).mp4";
     }

@@ -9,6 +9,7 @@
 #include "MediaProbe.h"
 #include "ToolRun.h"
 #include "batch/ConversionPlan.h"
+#include "batch/SizeTarget.h"
 #include "converter/CodecFragment.h"
 #include "converter/EncoderList.h"
 #include "media/MediaInfoDll.h"
@@ -207,7 +208,8 @@ void CatalogueTest::fragmentIsPlainBlankSeparatedWords()
         return;
     static const QRegularExpression plainWords(R"(^[^\s'"\\$`]+( [^\s'"\\$`]+)*$)");
     QVERIFY2(plainWords.match(fragment).hasMatch(), qPrintable(fragment));
-    QVERIFY2(fragment.startsWith('-') || fragment.startsWith(QualityPrefix) || fragment.startsWith("fit:"),
+    QVERIFY2(fragment.startsWith('-') || fragment.startsWith(QualityPrefix) || fragment.startsWith("fit:")
+                 || fragment.startsWith(SizeTargetPrefix) || fragment.startsWith(CopyWhenPossibleWord),
              "a fragment starts with an ffmpeg option, or is one the program reads");
 }
 
@@ -237,7 +239,7 @@ void CatalogueTest::everyTagHasExactlyOneSavedChoice()
     QList<int> tags;
     for (const QJsonValue &row : rows)
         tags.append(row.toObject().value("cmbex_tag").toInt());
-    QCOMPARE(tags, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    QCOMPARE(tags, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 12}));
 }
 
 // A level without a row for the chosen encoder would refuse the
@@ -288,8 +290,7 @@ void CatalogueTest::entryConvertsToAValidMp4()
         for (const QString &encoder : EncodersChosenBy(QString::fromUtf8(choices[codec].fragment)))
             if (IsHardwareEncoder(encoder) || !m_encoderCodecs.contains(encoder))
                 QSKIP(qPrintable(encoder + " is not offered here"));
-    const QString output = m_workDir.filePath("converted.mp4");
-    QFile::remove(output);
+
 
     // Assembled as the program does it.
     const auto quality = [this](const QByteArray &level, const QString &encoder) -> std::optional<QByteArray> {
@@ -301,6 +302,8 @@ void CatalogueTest::entryConvertsToAValidMp4()
         return rows.first().toObject().value("cmbex_cmd").toString().toUtf8();
     };
     const TConversionPlan plan = PlanConversion(m_sourceFacts, choices, quality);
+    const QString output = m_workDir.filePath("converted." + QString::fromUtf8(plan.extension));
+    QFile::remove(output);
     QStringList arguments{"-y", "-i", m_sourceClip};
     for (const QByteArray &word : SplitShellWords(plan.arguments))
         arguments << QString::fromUtf8(word);
@@ -314,7 +317,8 @@ void CatalogueTest::entryConvertsToAValidMp4()
 
     const ProbedFile result = probeMediaFile(m_ffprobe, output);
     QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
-    QCOMPARE(result.majorBrand, QString("isom"));
+    if (plan.extension == "mp4")
+        QCOMPARE(result.majorBrand, QString("isom"));
     QVERIFY(result.duration > 0.5);
     QCOMPARE(result.streamsOfType("video").size(), 1);
     QCOMPARE(result.streamsOfType("audio").size(), 1);
