@@ -28,7 +28,8 @@ QJsonObject Object(const QJsonValue& value)
 QJsonObject PictureJson(const TPictureFacts& picture)
 {
     return {{"format", picture.format}, {"codecHint", picture.codecHint}, {"width", picture.width},
-        {"height", picture.height}, {"pixelAspect", picture.pixelAspect}};
+        {"height", picture.height}, {"pixelAspect", picture.pixelAspect}, {"frameRate", picture.frameRate},
+        {"bitRate", picture.bitRate}};
 }
 
 TPictureFacts PictureFrom(const QJsonObject& object)
@@ -40,7 +41,7 @@ TPictureFacts PictureFrom(const QJsonObject& object)
 QJsonObject SoundJson(const TSoundFacts& sound)
 {
     return {{"format", sound.format}, {"profile", sound.profile}, {"channels", sound.channels},
-        {"samplingRate", sound.samplingRate}};
+        {"samplingRate", sound.samplingRate}, {"bitRate", sound.bitRate}};
 }
 
 TSoundFacts SoundFrom(const QJsonObject& object)
