@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QTreeWidget>
 #include <cstdio>
+#include <malloc.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -114,19 +115,26 @@ int main(int argc, char* argv[])
         busy.Count(clickMs);
         QCoreApplication::processEvents(); // the list paints its rows
         const double listedMs = clock.nsecsElapsed() / 1e6;
+        const double memoryListed = ResidentMegabytes();
         if (window->FileListView->topLevelItemCount() != count)
             throw std::runtime_error("not every file became a row");
         while (!window->FactsReader->Idle())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double readMs = clock.nsecsElapsed() / 1e6;
         const double memoryAfter = ResidentMegabytes();
+        // What the heap still holds once freed memory goes back to the
+        // system: the rows themselves, without what writing the list left.
+        malloc_trim(0);
+        const double memoryTrimmed = ResidentMegabytes();
 
         std::printf(
             "%d files in %d folders, platform %s\n", count, FolderCount, qPrintable(QGuiApplication::platformName()));
         std::printf("listed: %.0f ms (the command itself, scan included, %.0f ms)\n", listedMs, clickMs);
         std::printf("facts read: %.0f ms, %.0f files/s\n", readMs, count / (readMs / 1000));
         std::printf("interface thread busy in one go: at most %.1f ms\n", busy.LongestMs());
-        std::printf("memory (RSS): %.1f MB before, %.1f MB with the rows read\n", memoryBefore, memoryAfter);
+        std::printf("memory (RSS): %.1f MB before, %.1f MB once listed, %.1f MB with the rows read, %.1f MB after "
+                    "returning freed memory\n",
+            memoryBefore, memoryListed, memoryAfter, memoryTrimmed);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
