@@ -2,6 +2,9 @@
 
 #include "media/MediaInfoDll.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 namespace {
 
 using namespace MediaInfoStream;
@@ -94,4 +97,12 @@ TSourceFacts ReadSourceFacts(MediaInfoQuery& query)
     return MakeSourceFacts([&query](int kind, int number, const char* parameter) {
         return query.Get(kind, number, parameter);
     });
+}
+
+TSourceStamp StampOf(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return {};
+    return {file.size(), file.lastModified().toMSecsSinceEpoch()};
 }

@@ -91,8 +91,10 @@ void TFFmpegFunc::ConvertCurrentFile()
     ShowBatchStatus(std::nullopt);
     const quint64 start = ++FFmpegFrm->StartsMade;
     FFmpegFrm->PendingStart = start;
-    FFmpegFrm->SourceReader->Read(BatchRows.At(row).source,
-                                  [start](const TSourceReading& source) { PrepareConverterOnceRead(start, source); });
+    // Facts read in the background serve while the file is unchanged.
+    FFmpegFrm->SourceReader->Read(
+        BatchRows.At(row).source, [start](const TSourceReading& source) { PrepareConverterOnceRead(start, source); },
+        KeptReading(BatchRows.At(row)));
 }
 
 void TFFmpegFunc::PrepareConverter(quint64 start, const TSourceReading& source)
@@ -100,7 +102,9 @@ void TFFmpegFunc::PrepareConverter(quint64 start, const TSourceReading& source)
     const int row = StrToInt(JvEditNumb->text());
     if (FFmpegFrm->PendingStart != start || !BatchRows.Contains(row))
         return;
+    BatchRows.TakeReading(row, source);
     if (source.panel) {
+        FFmpegFrm->InfoPanelAwaits.clear();
         ShowInfoPanelValues(*source.panel);
         FFmpegFrm->InfoPanelSource = BatchRows.At(row).source;
     }
