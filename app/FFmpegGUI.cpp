@@ -1,5 +1,6 @@
 #include "app/FFmpegGUI.h"
 #include "batch/BatchListKeeper.h"
+#include "batch/BatchRows.h"
 #include "engine/EndOfFileStep.h"
 #include "engine/ErrorDisplay.h"
 #include "engine/FFmpegFunc.h"
@@ -107,6 +108,7 @@ void TFFmpegFrm::wireEvents()
     connect(ConverterProbe, &TConverterProbe::AbilitiesChanged, this, &TFFmpegFrm::ConverterProbeChanged);
     connect(ConverterProbe, &TConverterProbe::ProbeFailed, this, &TFFmpegFrm::ConverterProbeFailed);
     connect(BatchList, &TBatchListKeeper::WriteFailed, this, &TFFmpegFrm::BatchListWriteFailed);
+    connect(BatchRows, &TBatchRows::ReadingsTaken, this, &TFFmpegFrm::BatchRowsReadingsTaken);
     connect(PauseConv1, &QAction::triggered, this, &TFFmpegFrm::PauseConv1Click);
     connect(AddFiles1, &QAction::triggered, this, &TFFmpegFrm::AddFileBtnClick);
     connect(AddFolder1, &QAction::triggered, this, &TFFmpegFrm::AddFolder1Click);
@@ -152,6 +154,7 @@ void TFFmpegFrm::JvCreateProcessTerminate(quint32 exitCode)
     Guarded([this, exitCode] { RunEndOfFileStep(*this, exitCode); });
 }
 void TFFmpegFrm::JvTimerTimer() { WithController([](TFFmpegFunc& c) { c.ToggleTrayIcon(); }); }
+void TFFmpegFrm::BatchRowsReadingsTaken() { WithController([](TFFmpegFunc& c) { c.ShowAwaitedFileInfo(); }); }
 void TFFmpegFrm::ConverterProbeChanged() { WithController([](TFFmpegFunc& c) { c.ApplyConverterAbilities(); }); }
 void TFFmpegFrm::ConverterProbeFailed(const QString& message)
 {

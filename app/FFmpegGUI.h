@@ -76,6 +76,7 @@ private:
     void ConverterProbeChanged();
     void ConverterProbeFailed(const QString& message);
     void BatchListWriteFailed(const QString& message);
+    void BatchRowsReadingsTaken();
     void JvTrayIconClick(Qt::MouseButton button);
     void OpenKelmora1Click();
     void Quit1Click();

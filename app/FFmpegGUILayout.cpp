@@ -6,6 +6,7 @@
 #include "batch/BatchRows.h"
 #include "batch/OutputPlacement.h"
 #include "batch/SourceFiles.h"
+#include "batch/BatchFactsReader.h"
 #include "batch/SourceReader.h"
 #include "components/CursorEdit.h"
 #include "components/Dialogs.h"
@@ -280,6 +281,8 @@ void TFFmpegFrm::buildNonVisual()
     OpenDialog1->Title = "Add video files";
     OpenDialog1->Filter = SourceFileFilter(TConverterAbilities().SourceExtensions());
     SourceReader = new TSourceReader(this);
+    FactsReader = new TBatchFactsReader(BatchRows, this);
+    FactsReader->setObjectName("FactsReader");
     ConverterProbe = new TConverterProbe(this);
     ConverterProbe->setObjectName("ConverterProbe");
     JvCreateProcess = new TJvCreateProcess(this);

@@ -1,4 +1,5 @@
 #include "batch/BatchListFile.h"
+#include "batch/SourceFactsJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -99,6 +100,11 @@ TBatchRow ReadRow(const QJsonValue& value, qsizetype number)
     row.output = field.Text("output");
     row.outputExistedBefore = field.Flag("outputExistedBefore");
     row.sourceInTrash = field.Text("sourceInTrash");
+    // Kept facts that cannot be read cost one more reading, not the list.
+    if (const QJsonValue kept = value.toObject().value("reading"); kept.isObject())
+        if (const std::optional<TSourceReading> reading = KeptReadingFromJson(
+                kept.toObject(), {row.type, row.size, row.playingTime, row.playingTimeRead}))
+            TakeReading(row, *reading);
     return row;
 }
 
@@ -107,8 +113,8 @@ TBatchRow ReadRow(const QJsonValue& value, qsizetype number)
 QByteArray BatchListJson(const QList<TBatchRow>& rows)
 {
     QJsonArray kept;
-    for (const TBatchRow& row : rows)
-        kept.append(QJsonObject{{"source", row.source},
+    for (const TBatchRow& row : rows) {
+        QJsonObject object{{"source", row.source},
                                 {"addedFrom", row.addedFrom},
                                 {"type", row.type},
                                 {"size", row.size},
@@ -121,7 +127,11 @@ QByteArray BatchListJson(const QList<TBatchRow>& rows)
                                 {"notes", QJsonArray::fromStringList(row.notes)},
                                 {"output", row.output},
                                 {"outputExistedBefore", row.outputExistedBefore},
-                                {"sourceInTrash", row.sourceInTrash}});
+                                {"sourceInTrash", row.sourceInTrash}};
+        if (const std::optional<TSourceReading> reading = KeptReading(row))
+            object.insert("reading", KeptReadingJson(*reading));
+        kept.append(object);
+    }
     return QJsonDocument(QJsonObject{{"kind", FileKind}, {"version", FileVersion}, {"rows", kept}})
         .toJson(QJsonDocument::Compact);
 }

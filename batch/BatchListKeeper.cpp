@@ -119,6 +119,9 @@ TBatchListKeeper::TBatchListKeeper(const QString& path, QObject* parent)
     // A lock is stale only when the copy that took it has ended, however
     // long a living copy has held it.
     m_lock.setStaleLockTime(0);
+    m_laterWrite.setSingleShot(true);
+    m_laterWrite.setInterval(ReadingsDelayMs);
+    connect(&m_laterWrite, &QTimer::timeout, this, &TBatchListKeeper::HandOver);
 }
 
 TBatchListKeeper::~TBatchListKeeper()
@@ -170,6 +173,7 @@ void TBatchListKeeper::Follow(const TBatchRows* rows)
 {
     m_rows = rows;
     connect(rows, &TBatchRows::ListChanged, this, &TBatchListKeeper::ScheduleWrite);
+    connect(rows, &TBatchRows::ReadingsTaken, this, &TBatchListKeeper::ScheduleLaterWrite);
 }
 
 void TBatchListKeeper::WhenKept(std::function<void()> done)
@@ -192,6 +196,16 @@ void TBatchListKeeper::ScheduleWrite()
         return;
     m_writeScheduled = true;
     QMetaObject::invokeMethod(this, &TBatchListKeeper::HandOver, Qt::QueuedConnection);
+}
+
+// Counted at once, so that WhenKept and the end of the keeper include it.
+void TBatchListKeeper::ScheduleLaterWrite()
+{
+    if (!HoldsLock())
+        return;
+    ++m_changes;
+    if (!m_laterWrite.isActive())
+        m_laterWrite.start();
 }
 
 void TBatchListKeeper::HandOver()

@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -43,7 +44,13 @@ public:
     // returns its new name. Throws std::runtime_error when that fails.
     QString MoveAside() const;
 
-    // Keeps these rows from now on, through every ListChanged.
+    // Facts read from the sources are kept this long after they come, with
+    // whatever else came meanwhile: losing them costs only a new reading,
+    // and a long list is then not written again for every burst.
+    static constexpr int ReadingsDelayMs = 2000;
+
+    // Keeps these rows from now on, through every ListChanged, and their
+    // readings a little later (ReadingsTaken).
     void Follow(const TBatchRows* rows);
     // Runs done on this thread once every change so far is on disk, or its
     // writing has failed.
@@ -57,6 +64,7 @@ private:
     struct TWriter;
 
     void ScheduleWrite();
+    void ScheduleLaterWrite();
     void HandOver();
     void Written(quint64 generation, const QString& error);
     void RunWaiters();
@@ -69,6 +77,7 @@ private:
     quint64 m_handedOver = 0;    // changes given to the writer
     quint64 m_written = 0;       // changes the writer has finished with
     bool m_writeScheduled = false;
+    QTimer m_laterWrite;
     struct TWaiter {
         quint64 generation;
         std::function<void()> done;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "batch/FileFacts.h"
+#include "batch/SourceFacts.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 
 // Where a row of the batch stands.
 enum class TRowState { Waiting, Converting, Completed, Failed, Stopped };
@@ -21,6 +25,11 @@ struct TBatchRow {
     // The library gave the playing time; otherwise playingTime is the list's
     // stand-in, which says nothing about the file.
     bool playingTimeRead = false;
+    // What reading the source found, kept with the row so that neither a
+    // click nor a restart reads the file again; none until it has been read.
+    std::optional<TSourceFacts> facts;
+    std::optional<InfoPanelValues> panel; // the information panel's values
+    TSourceStamp stamp;                   // the file as it was when read
 
     TRowState state = TRowState::Waiting;
     qint64 percent = 0;
@@ -40,6 +49,23 @@ struct TBatchRow {
     QStringList messages;
     QString openMessage;
 };
+
+// What one reading of a source finds: the list's texts, the information
+// panel's values and the facts its conversion plan needs, and the file's
+// stamp just before. No panel values when the media-information library is
+// not there: then nothing was read.
+struct TSourceReading {
+    std::optional<InfoPanelValues> panel;
+    TSourceFacts facts;
+    FileRowTexts texts;
+    TSourceStamp stamp;
+    friend bool operator==(const TSourceReading&, const TSourceReading&) = default;
+};
+
+// What the row keeps of the reading of its source; none before it was read.
+std::optional<TSourceReading> KeptReading(const TBatchRow& row);
+// The row takes what a reading found, unless nothing was read.
+void TakeReading(TBatchRow& row, const TSourceReading& reading);
 
 // "32%": the Percent column's text.
 inline QString PercentText(qint64 percent) { return QString::number(percent) + '%'; }

@@ -12,6 +12,26 @@ QString ShownToolTip(const TBatchRow& row)
     return lines.join('\n');
 }
 
+std::optional<TSourceReading> KeptReading(const TBatchRow& row)
+{
+    if (!row.panel || !row.facts)
+        return std::nullopt;
+    return TSourceReading{row.panel, *row.facts, {row.type, row.size, row.playingTime, row.playingTimeRead}, row.stamp};
+}
+
+void TakeReading(TBatchRow& row, const TSourceReading& reading)
+{
+    if (!reading.panel)
+        return;
+    row.type = reading.texts.type;
+    row.size = reading.texts.size;
+    row.playingTime = reading.texts.playingTime;
+    row.playingTimeRead = reading.texts.playingTimeRead;
+    row.facts = reading.facts;
+    row.panel = reading.panel;
+    row.stamp = reading.stamp;
+}
+
 namespace {
 
 // A converter's message is a line or two; a child writing on without a line
@@ -56,11 +76,40 @@ void ForgetLastRun(TBatchRow& row)
 
 } // namespace
 
-void TBatchRows::Append(TBatchRow row)
+void TBatchRows::Append(TBatchRow row) { Append(QList<TBatchRow>{std::move(row)}); }
+
+void TBatchRows::Append(QList<TBatchRow> rows)
 {
-    m_rows.append(std::move(row));
-    emit Appended(Count() - 1);
+    if (rows.isEmpty())
+        return;
+    const int first = Count();
+    m_rows.append(std::move(rows));
+    emit Appended(first, Count() - first);
     emit ListChanged();
+}
+
+void TBatchRows::TakeReadings(const QHash<QString, TSourceReading>& readings)
+{
+    bool taken = false;
+    for (int index = 0; index < Count(); ++index) {
+        const auto reading = readings.constFind(At(index).source);
+        if (reading == readings.cend() || !reading->panel || KeptReading(At(index)) == reading.value())
+            continue;
+        ::TakeReading(Row(index), *reading);
+        emit Changed(index);
+        taken = true;
+    }
+    if (taken)
+        emit ReadingsTaken();
+}
+
+void TBatchRows::TakeReading(int index, const TSourceReading& reading)
+{
+    if (!reading.panel || KeptReading(At(index)) == reading)
+        return;
+    ::TakeReading(Row(index), reading);
+    emit Changed(index);
+    emit ReadingsTaken();
 }
 
 void TBatchRows::Remove(int index)

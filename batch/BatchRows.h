@@ -5,6 +5,7 @@
 #include "batch/RowOutcome.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <optional>
@@ -29,6 +30,8 @@ public:
     const QList<TBatchRow>& All() const { return m_rows; }
 
     void Append(TBatchRow row);
+    // Many rows at once: the view is told once.
+    void Append(QList<TBatchRow> rows);
     void Remove(int index);
     void Clear();
     // The rows a list file kept, in place of all others.
@@ -40,6 +43,13 @@ public:
     bool AllCompleted() const;
     // "Convert again": the row waits to be converted, as if just added.
     void Requeue(int index);
+
+    // Every row of a source takes what its reading found, unless nothing was
+    // read. Rows are found by source, so that readings asked for before rows
+    // were removed still land right.
+    void TakeReadings(const QHash<QString, TSourceReading>& readings);
+    // The row takes what a reading of its source found.
+    void TakeReading(int index, const TSourceReading& reading);
 
     // The row's converter is about to start: what an earlier run left is
     // forgotten.
@@ -84,11 +94,15 @@ public:
     TTally Tally() const;
 
 signals:
-    void Appended(int index);
+    // count rows from first on are new.
+    void Appended(int first, int count);
     void Changed(int index);
     void Removed(int index);
     void Cleared();
     void Restored();
+    // Rows have taken the readings of their sources (after their Changed):
+    // a change the list file keeps, though not at once.
+    void ReadingsTaken();
     // A change the list file keeps: rows added, removed or cleared, a row
     // started, given its output, ended or requeued. Progress is not one.
     void ListChanged();

@@ -33,6 +33,7 @@ struct FileRowTexts {
     QString size;
     QString playingTime;
     bool playingTimeRead = false; // false: playingTime is the stand-in
+    friend bool operator==(const FileRowTexts&, const FileRowTexts&) = default;
 };
 
 // One property of the file being described, as the library words it.

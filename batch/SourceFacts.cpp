@@ -2,6 +2,9 @@
 
 #include "media/MediaInfoDll.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -111,4 +114,12 @@ TSourceFacts ReadSourceFacts(MediaInfoQuery& query)
     return MakeSourceFacts([&query](int kind, int number, const char* parameter) {
         return query.Get(kind, number, parameter);
     });
+}
+
+TSourceStamp StampOf(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return {};
+    return {file.size(), file.lastModified().toMSecsSinceEpoch()};
 }

@@ -10,14 +10,26 @@
 
 TSourceReading ReadSource(const QString& path)
 {
-    // One opening serves both: opening costs the library milliseconds even
+    // Taken first: a file that changes while it is read then no longer
+    // matches, and is read again when its facts are next needed.
+    const TSourceStamp stamp = StampOf(path);
+    // One opening serves all: opening costs the library milliseconds even
     // for an empty file.
-    return ReadWithMediaInfo(path.toUtf8(), [](MediaInfoQuery& query) {
-               return TSourceReading{
-                   MakeInfoPanelValues([&query](int kind, const char* parameter) { return query.Get(kind, parameter); }),
-                   ReadSourceFacts(query)};
+    return ReadWithMediaInfo(path.toUtf8(), [&stamp](MediaInfoQuery& query) {
+               const FileProperty property = [&query](int kind, const char* parameter) {
+                   return query.Get(kind, parameter);
+               };
+               return TSourceReading{MakeInfoPanelValues(property), ReadSourceFacts(query), MakeFileRowTexts(property),
+                                     stamp};
            })
         .value_or(TSourceReading());
+}
+
+TSourceReading ReadSourceUnlessKept(const QString& path, const std::optional<TSourceReading>& kept)
+{
+    if (kept && StampOf(path) == kept->stamp)
+        return *kept;
+    return ReadSource(path);
 }
 
 // The reading thread. Paths come in and readings go out through queues
@@ -26,6 +38,7 @@ struct TSourceReader::TWorker {
     struct TJob {
         QString path;
         bool libraryLoaded;
+        std::optional<TSourceReading> kept;
     };
 
     explicit TWorker(TSourceReader* reader) : reader(reader) { thread = std::thread([this] { Run(); }); }
@@ -51,7 +64,7 @@ struct TSourceReader::TWorker {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            TSourceReading reading = job.libraryLoaded ? ReadSource(job.path) : TSourceReading();
+            TSourceReading reading = job.libraryLoaded ? ReadSourceUnlessKept(job.path, job.kept) : TSourceReading();
             const std::lock_guard guard(lock);
             readings.push_back(std::move(reading));
             // Posted under the lock that Deliver takes, so that everything
@@ -75,7 +88,8 @@ TSourceReader::TSourceReader(QObject* parent) : QObject(parent), m_worker(std::m
 // this object's other posted events.
 TSourceReader::~TSourceReader() = default;
 
-void TSourceReader::Read(const QString& path, std::function<void(TSourceReading)> done)
+void TSourceReader::Read(const QString& path, std::function<void(TSourceReading)> done,
+                         std::optional<TSourceReading> kept)
 {
     // Loading binds the library's entry points and may set the character
     // type: that happens here, on the caller's thread, never beside it.
@@ -83,9 +97,33 @@ void TSourceReader::Read(const QString& path, std::function<void(TSourceReading)
     m_waiting.push_back(std::move(done));
     {
         const std::lock_guard guard(m_worker->lock);
-        m_worker->jobs.push_back({path, libraryLoaded});
+        m_worker->jobs.push_back({path, libraryLoaded, std::move(kept)});
     }
     m_worker->wake.notify_one();
+}
+
+void TSourceReader::Read(const QStringList& paths, const std::function<void(const QString&, TSourceReading)>& done)
+{
+    const bool libraryLoaded = LoadMediaInfo(MediaInfoLibraryName);
+    {
+        const std::lock_guard guard(m_worker->lock);
+        for (const QString& path : paths) {
+            m_waiting.push_back([done, path](TSourceReading reading) { done(path, std::move(reading)); });
+            m_worker->jobs.push_back({path, libraryLoaded, std::nullopt});
+        }
+    }
+    m_worker->wake.notify_one();
+}
+
+// The jobs still queued are the latest asked for: their callbacks are the
+// last ones waiting.
+qsizetype TSourceReader::DropWaiting()
+{
+    const std::lock_guard guard(m_worker->lock);
+    const auto dropped = std::ptrdiff_t(m_worker->jobs.size());
+    m_waiting.erase(m_waiting.end() - dropped, m_waiting.end());
+    m_worker->jobs.clear();
+    return dropped;
 }
 
 void TSourceReader::Deliver()

@@ -46,24 +46,23 @@ TFileListBinding::TFileListBinding(QTreeWidget* list, const TBatchRows* rows, co
     connect(rows, &TBatchRows::Restored, this, &TFileListBinding::ShowAll);
 }
 
-void TFileListBinding::Insert(int index)
+// Items filled before they join the list cost the list nothing: many rows
+// come at once.
+void TFileListBinding::Insert(int first, int count)
 {
-    m_list->insertTopLevelItem(index, new QTreeWidgetItem);
-    Show(index);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(count);
+    for (int index = first; index < first + count; ++index) {
+        items << new QTreeWidgetItem;
+        Fill(items.constLast(), m_rows->At(index), *m_images);
+    }
+    m_list->insertTopLevelItems(first, items);
 }
 
 void TFileListBinding::Show(int index) { Fill(m_list->topLevelItem(index), m_rows->At(index), *m_images); }
 
-// Items filled before they join the list cost the list nothing: a long list
-// comes back at once.
 void TFileListBinding::ShowAll()
 {
     m_list->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(m_rows->Count());
-    for (const TBatchRow& row : m_rows->All()) {
-        items << new QTreeWidgetItem;
-        Fill(items.constLast(), row, *m_images);
-    }
-    m_list->addTopLevelItems(items);
+    Insert(0, m_rows->Count());
 }

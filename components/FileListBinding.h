@@ -19,7 +19,7 @@ public:
     static constexpr int PercentColumn = 4;
 
 private:
-    void Insert(int index);
+    void Insert(int first, int count);
     void Show(int index);
     void ShowAll();
 

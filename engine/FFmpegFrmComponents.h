@@ -13,6 +13,7 @@ class QToolButton;
 class QTreeWidget;
 class QWidget;
 class TBatchClock;
+class TBatchFactsReader;
 class TBatchListKeeper;
 class TBatchRows;
 class TConverterProbe;
@@ -58,6 +59,8 @@ struct TFFmpegFrmComponents {
     TBatchListKeeper* BatchList = nullptr;
     // Reads the source of the row that starts.
     TSourceReader* SourceReader = nullptr;
+    // Reads the sources of the rows not read yet, in the background.
+    TBatchFactsReader* FactsReader = nullptr;
     // Pause and Resume, on the tool bar (PauseConvBtn) and in the tray menu.
     QAction* PauseConv1 = nullptr;
     // A check item in the tray menu and the list's menu: the batch ends when
@@ -79,6 +82,9 @@ struct TFFmpegFrmComponents {
     // number here and does nothing.
     quint64 PendingStart = 0;
     quint64 StartsMade = 0;
+    // The source whose reading the information panel waits for, to show
+    // it as soon as its row has it; empty when the panel waits for none.
+    QString InfoPanelAwaits;
     // The output of the stopped converter that is still finishing: it is
     // removed at Stop and again when that converter has ended, in case the
     // converter opened it only after Stop.

@@ -78,7 +78,10 @@ public:
     // start; while a batch runs they wait for its end.
     void AddNamedFiles(const QStringList& paths);
     void AddFilesWaitingForBatch();
-    void ShowFileInfo(const QString& path);
+    // The information panel shows what is known of the row's source.
+    void ShowRowInfo(int row);
+    // Rows have taken readings: the panel shows the one it waited for.
+    void ShowAwaitedFileInfo();
     void ShowInfoPanelValues(const InfoPanelValues& values);
     void ShowSelectedFileInfo();
     // Removes every selected row.

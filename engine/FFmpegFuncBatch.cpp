@@ -86,8 +86,10 @@ void TFFmpegFunc::ConvertCurrentFile()
     BatchRows.Start(row);
     const quint64 start = ++FFmpegFrm->StartsMade;
     FFmpegFrm->PendingStart = start;
-    FFmpegFrm->SourceReader->Read(BatchRows.At(row).source,
-                                  [start](const TSourceReading& source) { PrepareConverterOnceRead(start, source); });
+    // Facts read in the background serve while the file is unchanged.
+    FFmpegFrm->SourceReader->Read(
+        BatchRows.At(row).source, [start](const TSourceReading& source) { PrepareConverterOnceRead(start, source); },
+        KeptReading(BatchRows.At(row)));
 }
 
 void TFFmpegFunc::PrepareConverter(quint64 start, const TSourceReading& source)
@@ -95,8 +97,11 @@ void TFFmpegFunc::PrepareConverter(quint64 start, const TSourceReading& source)
     const int row = StrToInt(JvEditNumb->text());
     if (FFmpegFrm->PendingStart != start || !BatchRows.Contains(row))
         return;
-    if (source.panel)
+    BatchRows.TakeReading(row, source);
+    if (source.panel) {
+        FFmpegFrm->InfoPanelAwaits.clear();
         ShowInfoPanelValues(*source.panel);
+    }
     try {
         JvCreateProcess->CommandLine = BuildCommandLine(source.facts);
     } catch (const EChoiceConflict& conflict) {

@@ -5,13 +5,11 @@
 #include "batch/FileFacts.h"
 #include "engine/MediaInfoNotice.h"
 #include "batch/SourceFiles.h"
-#include "batch/SourceRow.h"
 #include "components/CursorEdit.h"
 #include "components/Dialogs.h"
 #include "media/MediaInfoDll.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -23,53 +21,21 @@ namespace {
 constexpr int ValueColumn = 1;
 constexpr char AddFolderTitle[] = "Add a folder of videos";
 
-// Asks the library about one file; nothing when the library is not there.
-template <typename Make>
-auto DescribeFile(const QString& path, Make make) -> std::optional<decltype(make(FileProperty()))>
+// What the panel can say of a file before it has been read: its name.
+InfoPanelValues UnreadInfoPanelValues(const QString& path)
 {
-    return ReadWithMediaInfo(path.toUtf8(), [&make](MediaInfoQuery& query) {
-        return make([&query](int streamKind, const char* parameter) { return query.Get(streamKind, parameter); });
-    });
+    InfoPanelValues values = EmptyInfoPanelValues();
+    values[1] = QFileInfo(path).fileName();
+    return values;
 }
-
-// Reading the properties of hundreds of files takes seconds: the status line
-// counts them and the window keeps painting. Clicks and keys wait until every
-// file is in, so nothing can change the list halfway.
-class ReadingProgress {
-public:
-    ReadingProgress(QLineEdit* statusLine, qsizetype total)
-        : m_statusLine(statusLine), m_total(total), m_before(statusLine->text())
-    {
-        m_sinceRefresh.start();
-    }
-    ~ReadingProgress()
-    {
-        if (m_shown)
-            m_statusLine->setText(m_before);
-    }
-
-    void Reached(qsizetype done)
-    {
-        if (m_sinceRefresh.elapsed() < RefreshMs)
-            return;
-        m_shown = true;
-        m_statusLine->setText(QStringLiteral("Reading files… %1 of %2").arg(done).arg(m_total));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_sinceRefresh.restart();
-    }
-
-private:
-    static constexpr qint64 RefreshMs = 100;
-    QLineEdit* m_statusLine;
-    qsizetype m_total;
-    QString m_before;
-    QElapsedTimer m_sinceRefresh;
-    bool m_shown = false;
-};
 
 } // namespace
 
-void TFFmpegFunc::ClearInfoPanel() { ShowInfoPanelValues(EmptyInfoPanelValues()); }
+void TFFmpegFunc::ClearInfoPanel()
+{
+    FFmpegFrm->InfoPanelAwaits.clear();
+    ShowInfoPanelValues(EmptyInfoPanelValues());
+}
 
 // Every line loses its value first, so the caption line and the headings are
 // left without one, whatever they held.
@@ -115,21 +81,26 @@ void TFFmpegFunc::AddScanned(const TSourceScan& scan)
         JvEditCmdMsg->setText(ScanSummary(scan));
 }
 
+// Rows come at once with their names; their files are read in the
+// background (TBatchFactsReader) and the rows filled in as they come back.
 void TFFmpegFunc::AddFiles(const QList<TFoundSource>& sources)
 {
-    ReadingProgress progress(JvEditCmdMsg, sources.size());
-    for (qsizetype index = 0; index < sources.size(); ++index) {
-        std::optional<TBatchRow> added = DescribeSourceRow(sources[index].path);
-        if (!added) {
-            ShowMediaInfoMissingOnce(JvEditCmdMsg);
-            return;
-        }
-        added->addedFrom = sources[index].addedFrom;
-        BatchRows.Append(std::move(*added));
-        progress.Reached(index + 1);
+    if (sources.isEmpty())
+        return;
+    if (!LoadMediaInfo(MediaInfoLibraryName)) {
+        ShowMediaInfoMissingOnce(JvEditCmdMsg);
+        return;
     }
-    if (!sources.isEmpty())
-        ShowFileInfo(sources.constLast().path);
+    QList<TBatchRow> rows;
+    rows.reserve(sources.size());
+    for (const TFoundSource& source : sources) {
+        TBatchRow added;
+        added.source = source.path;
+        added.addedFrom = source.addedFrom;
+        rows << std::move(added);
+    }
+    BatchRows.Append(std::move(rows));
+    ShowRowInfo(BatchRows.Count() - 1);
 }
 
 void TFFmpegFunc::AddNamedFiles(const QStringList& paths)
@@ -159,10 +130,31 @@ void TFFmpegFunc::AddFilesWaitingForBatch()
         AddNamedFiles(std::exchange(FFmpegFrm->FilesAfterBatch, {}));
 }
 
-void TFFmpegFunc::ShowFileInfo(const QString& path)
+// Never reads the file here: a row not read yet shows its name, and the
+// rest once its reading has come back (ShowAwaitedFileInfo).
+void TFFmpegFunc::ShowRowInfo(int row)
 {
-    if (const std::optional<InfoPanelValues> values = DescribeFile(path, MakeInfoPanelValues))
-        ShowInfoPanelValues(*values);
+    const TBatchRow& shown = BatchRows.At(row);
+    if (shown.panel) {
+        FFmpegFrm->InfoPanelAwaits.clear();
+        ShowInfoPanelValues(*shown.panel);
+        return;
+    }
+    FFmpegFrm->InfoPanelAwaits = shown.source;
+    ShowInfoPanelValues(UnreadInfoPanelValues(shown.source));
+}
+
+void TFFmpegFunc::ShowAwaitedFileInfo()
+{
+    const QString awaited = FFmpegFrm->InfoPanelAwaits;
+    if (awaited.isEmpty())
+        return;
+    for (const TBatchRow& row : BatchRows.All())
+        if (row.source == awaited && row.panel) {
+            FFmpegFrm->InfoPanelAwaits.clear();
+            ShowInfoPanelValues(*row.panel);
+            return;
+        }
 }
 
 int TFFmpegFunc::SelectedRow() const
@@ -183,7 +175,7 @@ QList<int> TFFmpegFunc::SelectedRows() const
 void TFFmpegFunc::ShowSelectedFileInfo()
 {
     if (const int row = SelectedRow(); row >= 0)
-        ShowFileInfo(BatchRows.At(row).source);
+        ShowRowInfo(row);
 }
 
 void TFFmpegFunc::DeleteSelectedFile()

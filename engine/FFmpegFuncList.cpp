@@ -23,6 +23,9 @@ const char* const NotSavedMessage = "The file list could not be saved: %1";
 
 void TFFmpegFunc::RestoreBatchList()
 {
+    // Files added later are read with the information library: it loads
+    // meanwhile, so that the first of them does not wait for it.
+    PreloadMediaInfo(MediaInfoLibraryName);
     TBatchListKeeper& keeper = *FFmpegFrm->BatchList;
     if (!keeper.TakeLock()) {
         JvEditCmdMsg->setText(keeper.HeldElsewhere() ? QString(HeldElsewhereMessage)
@@ -40,16 +43,13 @@ void TFFmpegFunc::RestoreBatchList()
     if (kept.isEmpty())
         return;
     // Facts come from the file: asking the library about every source would
-    // make a long list slow to come back.
+    // make a long list slow to come back. Rows kept without them are read in
+    // the background.
     const TRestoredBatchList restored =
         RestoreBatchRows(std::move(kept), [](const QString& source) { return QFileInfo::exists(source); });
     for (const QString& output : restored.unfinishedOutputs)
         QFile::remove(output);
     BatchRows.Restore(restored.rows);
-    // Restored rows carry their facts, so nothing has loaded the information
-    // library yet; the first file of the next batch would otherwise wait for
-    // it on the interface thread.
-    PreloadMediaInfo(MediaInfoLibraryName);
 }
 
 void TFFmpegFunc::ReportListWriteFailure(const QString& message)

@@ -98,6 +98,7 @@ private slots:
                                    "speed=2.00x\r");
         TFFmpegFunc().AddFiles(
             ScanSources({MakeFile(files->path(), "notes.avi", "a text file under a video's name")}, {}).sources);
+        QVERIFY(WaitForReadings(window));
         AddRow(window, MakeFile(files->path(), "known.avi", "not really a video"), "00:10:00");
         QCOMPARE(Column(window, 3), (QStringList{"02:50:00", "00:10:00"}));
         Press(window, "ConvFileBtn");

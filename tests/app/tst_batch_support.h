@@ -4,6 +4,7 @@
 #include "Clips.h"
 #include "app/FFmpegGUI.h"
 #include "batch/BatchRows.h"
+#include "batch/SourceReader.h"
 #include "desktop/PowerOff.h"
 #include "components/ImageList.h"
 #include "process/JvCreateProcess.h"
@@ -16,8 +17,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-// Adds a row the way the file list does, without asking the library:
-// path, type, size, playing time; the list shows it with "0%" and mark 15.
+// Adds a row as if its file had been read already: path, type, size,
+// playing time as given, the rest as the library reads the file; the list
+// shows it with "0%" and mark 15. Its facts hold while the file is
+// unchanged.
 inline QTreeWidgetItem* AddRow(TFFmpegFrm* window, const QString& path, const QString& playingTime = "00:00:04")
 {
     TBatchRow row;
@@ -26,6 +29,10 @@ inline QTreeWidgetItem* AddRow(TFFmpegFrm* window, const QString& path, const QS
     row.size = "1 KiB";
     row.playingTime = playingTime;
     row.playingTimeRead = true;
+    const TSourceReading reading = ReadSource(path);
+    row.facts = reading.facts;
+    row.panel = reading.panel;
+    row.stamp = reading.stamp;
     window->BatchRows->Append(row);
     return window->FileListView->topLevelItem(window->BatchRows->Count() - 1);
 }

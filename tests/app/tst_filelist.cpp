@@ -4,6 +4,7 @@
 #include "Clips.h"
 #include "ProgramFixture.h"
 #include "app/FFmpegGUI.h"
+#include "batch/SourceReader.h"
 #include "engine/FFmpegFunc.h"
 #include "components/CursorEdit.h"
 #include "components/ImageList.h"
@@ -59,7 +60,10 @@ void AddFile(TFFmpegFrm* window, std::optional<QString> answer)
 {
     DialogSeam::AnswerNext(std::move(answer));
     window->AddFileBtn->click();
+    QVERIFY(WaitForReadings(window));
 }
+
+void ShowPanelOf(const QString& path) { TFFmpegFunc().ShowInfoPanelValues(ReadSource(path).panel.value()); }
 
 // Drags the addresses over the list as a file manager would; true when the
 // list accepted the drag. When it did, they are dropped.
@@ -287,7 +291,7 @@ private slots:
         for (int line : {0, 5, 11})
             window->MsgListView->topLevelItem(line)->setText(1, "left by someone");
 
-        TFFmpegFunc().ShowFileInfo(m_withAudio);
+        AddFile(window, m_withAudio);
         QStringList panel = PanelValues(window);
         QCOMPARE(panel[0], QString("left by someone"));
         QCOMPARE(panel[5], NoValue);
@@ -334,7 +338,7 @@ private slots:
     {
         ProgramFixture fixture;
         TFFmpegFrm* window = fixture.Start();
-        TFFmpegFunc().ShowFileInfo(m_withAudio);
+        ShowPanelOf(m_withAudio);
         window->DelFileBtn->click();
         QCOMPARE(PanelValues(window), EmptiedPanel);
     }
@@ -356,6 +360,7 @@ private slots:
         window = together.Start();
         DialogSeam::AnswerNextFiles(chosen);
         window->AddFileBtn->click();
+        QVERIFY(WaitForReadings(window));
         QCOMPARE(AllRowTexts(window), rowsAlone);
         QCOMPARE(PanelValues(window), panelAlone);
         for (int row = 0; row < chosen.size(); ++row)
@@ -382,6 +387,7 @@ private slots:
 
         QVERIFY(Drop(window, {QUrl::fromLocalFile(dropped.path()), QUrl("https://example.org/video.mp4"),
                               QUrl::fromLocalFile(m_withAudio)}));
+        QVERIFY(WaitForReadings(window));
         QCOMPARE(Column(window, 0),
                  (QStringList{dropped.filePath("a.3gp"), dropped.filePath("B.AVI"), dropped.filePath("clip 9.Rmvb"),
                               dropped.filePath("clip 10.mp4"), dropped.filePath("film.mkv"),
@@ -454,7 +460,7 @@ private slots:
         TFFmpegFrm* window = fixture.Start();
         window->JvEditNumb->setText("4");
         window->JvEditCmdMsg->setText("frame=   75 fps=0.0 q=-1.0 Lsize=      40kB time=00:00:03.00");
-        TFFmpegFunc().ShowFileInfo(m_withAudio);
+        ShowPanelOf(m_withAudio);
         const QStringList panel = PanelValues(window);
 
         window->ClearFileBtn->click(); // empty list: nothing changes

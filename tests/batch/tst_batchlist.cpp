@@ -3,11 +3,17 @@
 #include "batch/BatchListFile.h"
 #include "batch/BatchListKeeper.h"
 #include "batch/BatchRows.h"
+#include "batch/SourceFactsJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -47,6 +53,41 @@ QByteArray Fields(const TBatchRow& row)
         .toUtf8();
 }
 
+// A reading with every kind of fact, and texts JSON has to escape.
+TSourceReading FullReading()
+{
+    TSourceReading reading;
+    reading.facts.picture = TPictureFacts{"MPEG-4 Visual", "Microsoft", 720, 576, 16.0 / 15, 25000.0 / 1001, 1800000};
+    reading.facts.sound = {{"MPEG Audio", "Layer 3", 2, 44100, 192000}, {"AC-3", "", 6, 48000, 448000}};
+    reading.facts.playingTimeMs = 200040;
+    TSubtitleFacts numbered{"UTF-8", 3, false};
+    TSubtitleFacts captions{"EIA-608", std::nullopt, true};
+    reading.facts.subtitles = {numbered, captions};
+    reading.facts.dataStreams = {"rtp \"hint\"", "Time code"};
+    reading.panel = EmptyInfoPanelValues();
+    (*reading.panel)[1] = "東京 \"clip\".avi";
+    (*reading.panel)[8] = "720x576";
+    reading.texts = {"avi", "1.2 MB", "00:03:20", true};
+    reading.stamp = {1234567890123, 1765540000123};
+    return reading;
+}
+
+// The list file's JSON with the first row's kept reading changed.
+QByteArray WithReading(const std::function<void(QJsonObject&)>& change)
+{
+    TBatchRow row = Row("/videos/a.avi", TRowState::Waiting);
+    TakeReading(row, FullReading());
+    QJsonObject list = QJsonDocument::fromJson(BatchListJson({row})).object();
+    QJsonArray rows = list.value("rows").toArray();
+    QJsonObject first = rows[0].toObject();
+    QJsonObject reading = first.value("reading").toObject();
+    change(reading);
+    first.insert("reading", reading);
+    rows[0] = first;
+    list.insert("rows", rows);
+    return QJsonDocument(list).toJson();
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -73,6 +114,62 @@ private slots:
         for (qsizetype index = 0; index < rows.size(); ++index)
             QCOMPARE(Fields(read[index]), Fields(rows[index]));
         QCOMPARE(ReadBatchListJson(BatchListJson({})).size(), 0);
+    }
+
+    // A restart finds every fact it needs: nothing is read again.
+    void keptReadingComesBack()
+    {
+        TBatchRow read = Row("/videos/a.avi", TRowState::Waiting);
+        TakeReading(read, FullReading());
+        const QList<TBatchRow> rows = ReadBatchListJson(BatchListJson({read, Row("/videos/b.avi", TRowState::Waiting)}));
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(KeptReading(rows[0]) == FullReading());
+        QCOMPARE(Fields(rows[0]), Fields(read));
+        QVERIFY(!KeptReading(rows[1]));
+        QVERIFY(!rows[1].facts);
+    }
+
+    // Kept facts that cannot be trusted are dropped: the row comes back
+    // with its other fields, and its file is read again.
+    void unusableReadingIsReadAgain_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("kept");
+        const auto without = [](const char* key) {
+            return WithReading([key](QJsonObject& reading) { reading.remove(key); });
+        };
+        const auto replaced = [](const char* key, const QJsonValue& value) {
+            return WithReading([key, value](QJsonObject& reading) { reading.insert(key, value); });
+        };
+        QTest::newRow("as written") << WithReading([](QJsonObject&) {}) << true;
+        QTest::newRow("a list from before readings were kept")
+            << QByteArray(R"({"kind":"Movarin batch list","version":1,"rows":[{"source":"/videos/a.avi","type":"avi",)"
+                          R"("size":"1.2 MB","playingTime":"00:03:20","playingTimeRead":true,"state":"waiting"}]})")
+            << false;
+        QTest::newRow("no panel") << without("panel") << false;
+        QTest::newRow("panel of another length") << replaced("panel", QJsonArray{"a", "b"}) << false;
+        QTest::newRow("panel line not text") << replaced("panel", QJsonArray::fromVariantList(QVariantList(16, 3)))
+                                             << false;
+        QTest::newRow("no stamp") << without("modifiedMs") << false;
+        QTest::newRow("sound not a list") << replaced("sound", "AAC") << false;
+        QTest::newRow("sound stream not an object") << replaced("sound", QJsonArray{1}) << false;
+        QTest::newRow("picture width as text")
+            << replaced("picture", QJsonObject{{"format", "AVC"}, {"codecHint", ""}, {"width", "720"}, {"height", 576},
+                                               {"pixelAspect", 1}})
+            << false;
+        QTest::newRow("no picture: a sound file") << without("picture") << true;
+        QTest::newRow("reading not an object")
+            << WithReading([](QJsonObject& reading) { reading = QJsonObject(); }) << false;
+    }
+    void unusableReadingIsReadAgain()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, kept);
+        const QList<TBatchRow> rows = ReadBatchListJson(json);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].source, QString("/videos/a.avi"));
+        QCOMPARE(rows[0].playingTime, QString("00:03:20"));
+        QCOMPARE(KeptReading(rows[0]).has_value(), kept);
     }
 
     // Lists written before rows knew the folder they were added from still

@@ -1,5 +1,6 @@
 #include "batch/SourceReader.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -72,6 +73,55 @@ private slots:
             QCOMPARE(QSize(readings[index].facts.picture->width, readings[index].facts.picture->height), sizes[index]);
             QCOMPARE(readings[index].facts.sound.size(), 1);
         }
+    }
+
+    // A kept reading serves while the file has the size and time it had
+    // when read; a file replaced since is read anew.
+    void keptReadingServesUntilTheFileChanges()
+    {
+        const QString path = folder.filePath("kept.mkv");
+        QVERIFY(QFile::copy(clips[0], path));
+        TSourceReading kept = ReadSource(path);
+        QCOMPARE(kept.stamp, StampOf(path));
+        QVERIFY(kept.texts.playingTimeRead);
+        kept.texts.type = "as kept";
+
+        TSourceReader reader;
+        QList<TSourceReading> readings;
+        const auto keep = [&](const TSourceReading& reading) { readings << reading; };
+        reader.Read(path, keep, kept);
+        QTRY_COMPARE(readings.size(), 1);
+        QVERIFY(readings[0] == kept);
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(clips[1], path));
+        reader.Read(path, keep, kept);
+        QTRY_COMPARE(readings.size(), 2);
+        QCOMPARE(readings[1].texts.type, QString("mkv"));
+        QCOMPARE(readings[1].facts.picture->width, sizes[1].width());
+        QCOMPARE(readings[1].stamp, StampOf(path));
+    }
+
+    // Files dropped before their turn are never read, and the readings
+    // asked for afterwards still meet their own callbacks.
+    void droppedFilesAreNotRead()
+    {
+        TSourceReader reader;
+        QList<int> ended;
+        for (int index = 0; index < 30; ++index)
+            reader.Read(clips[index % clips.size()], [&, index](const TSourceReading&) { ended << index; });
+        const qsizetype dropped = reader.DropWaiting();
+        QVERIFY(dropped >= 28);
+        QList<QString> names;
+        reader.Read(clips[2], [&](const TSourceReading& reading) {
+            ended << -1;
+            names << *reading.panel->at(1);
+        });
+        QTRY_VERIFY(ended.contains(-1));
+        QTest::qWait(50);
+        QCOMPARE(ended.size(), 30 - dropped + 1);
+        QCOMPARE(ended.constLast(), -1);
+        QCOMPARE(names, QList<QString>{QFileInfo(clips[2]).fileName()});
     }
 
     // Gone with readings still to come: it waits for the file being read,

@@ -1,11 +1,14 @@
 // The file list's use of the media-information library, seen through a
 // stand-in that records every call: no row and no error box while the
-// library is missing, only a word on the status line,
-// one query per purpose, every handle released.
+// library is missing, only a word on the status line; one opening per file
+// for the row, the panel and the plan, in the background; a click opens
+// nothing; every handle released.
 
 #include "ProgramFixture.h"
 #include "RecordedCalls.h"
 #include "app/FFmpegGUI.h"
+#include "batch/BatchRows.h"
+#include "batch/SourceReader.h"
 #include "engine/FFmpegFunc.h"
 #include "media/MediaInfoDll.h"
 
@@ -29,6 +32,16 @@ void AddFile(TFFmpegFrm* window, const QString& path)
 {
     DialogSeam::AnswerNext(path);
     window->AddFileBtn->click();
+    QVERIFY(WaitForReadings(window));
+}
+
+QList<QByteArray> Openings(const QList<QByteArray>& calls)
+{
+    QList<QByteArray> openings;
+    for (const QByteArray& call : calls)
+        if (call.startsWith("Open "))
+            openings << call;
+    return openings;
 }
 
 QList<QByteArray> Query(int handle, const QByteArray& path, const QList<QByteArray>& gets)
@@ -78,7 +91,6 @@ private slots:
         QCOMPARE(window->JvEditCmdMsg->text(), "Cannot load media information library: " + later);
         window->JvEditCmdMsg->setText("later message");
         AddFile(window, "/videos/second.avi");
-        TFFmpegFunc().ShowFileInfo("/videos/first.avi");
 
         QCOMPARE(window->JvEditCmdMsg->text(), QString("later message"));
         QCOMPARE(window->FileListView->topLevelItemCount(), 0);
@@ -94,7 +106,7 @@ private slots:
         QVERIFY(RecordedCalls(RECORDING_MEDIAINFO).LibraryLoaded());
     }
 
-    void addingQueriesForTheRowThenForThePanel_data()
+    void addingOpensTheFileOnceForRowPanelAndPlan_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("readable");
@@ -105,7 +117,7 @@ private slots:
         QTest::newRow("open fails") << "/videos/unreadable.avi" << false
                                     << QStringList({"/videos/unreadable.avi", "", "MB", "02:50:00", "0%"});
     }
-    void addingQueriesForTheRowThenForThePanel()
+    void addingOpensTheFileOnceForRowPanelAndPlan()
     {
         QFETCH(QString, path);
         QFETCH(bool, readable);
@@ -117,13 +129,24 @@ private slots:
 
         AddFile(window, path);
 
-        QCOMPARE(recorded.Calls(),
-                 Query(1, path.toUtf8(), RowProperties) + Query(2, path.toUtf8(), PanelProperties(readable)));
+        const QList<QByteArray> calls = recorded.Calls();
+        QCOMPARE(Openings(calls), QList<QByteArray>{"Open 1 " + path.toUtf8()});
+        // The panel's questions come first, in the panel's order.
+        const QList<QByteArray> panel = Query(1, path.toUtf8(), PanelProperties(readable));
+        QCOMPARE(calls.mid(0, panel.size() - 2), panel.mid(0, panel.size() - 2));
+        for (const QByteArray& get : RowProperties)
+            QVERIFY(calls.contains("Get 1 " + get.left(1) + " 0 " + get.mid(2) + " 1 0"));
+        QCOMPARE(calls.mid(calls.size() - 2), panel.mid(panel.size() - 2));
         QCOMPARE(recorded.LiveHandles(), 0);
         QCOMPARE(RowTexts(window->FileListView->topLevelItem(0)), row);
+        // Starting it later finds the file unchanged: it is not opened again.
+        recorded.Forget();
+        TSourceReading kept = KeptReading(window->BatchRows->At(0)).value();
+        QCOMPARE(ReadSourceUnlessKept(path, kept), kept);
+        QCOMPARE(recorded.Calls(), QList<QByteArray>());
     }
 
-    void onlyAShownFileIsQueried()
+    void aClickOpensNothing()
     {
         ProgramFixture fixture;
         TFFmpegFrm* window = fixture.Start();
@@ -133,11 +156,10 @@ private slots:
         recorded.Forget();
 
         TFFmpegFunc().ShowSelectedFileInfo(); // nothing selected
-        QCOMPARE(recorded.Calls(), QList<QByteArray>());
-
         window->FileListView->topLevelItem(0)->setSelected(true);
         TFFmpegFunc().ShowSelectedFileInfo();
-        QCOMPARE(recorded.Calls(), Query(1, "/videos/a.avi", PanelProperties(true)));
+        QCOMPARE(recorded.Calls(), QList<QByteArray>());
+        QCOMPARE(window->MsgListView->topLevelItem(1)->text(1), QString("value of FileName.value of FileExtension"));
 
         recorded.Forget();
         window->DelFileBtn->click();

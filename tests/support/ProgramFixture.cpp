@@ -2,6 +2,7 @@
 
 #include "app/FFmpegGUI.h"
 #include "app/Startup.h"
+#include "batch/BatchFactsReader.h"
 #include "converter/ConverterProbe.h"
 #include "settings/DataModule.h"
 
@@ -128,4 +129,9 @@ QStringList ErrorTexts(const QList<DialogSeam::Shown>& shown)
         if (entry.kind == "message" && entry.icon == QMessageBox::Critical)
             texts << entry.text;
     return texts;
+}
+
+bool WaitForReadings(const TFFmpegFrm* window, int timeoutMs)
+{
+    return QTest::qWaitFor([window] { return window->FactsReader->Idle(); }, timeoutMs);
 }
