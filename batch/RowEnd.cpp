@@ -17,6 +17,15 @@ std::optional<TSizeCheck> SizeCheckOf(const TBatchRows& rows, int index, const T
 
 // The source's playing time is read only for an output that plays; an
 // output over its size target fails: it is never shown as fitting.
+// The facts read for the row's start hold its source's playing time; the
+// source is opened again only when they do not.
+std::optional<qint64> SourcePlayingTimeMs(const TBatchRow& row)
+{
+    if (row.facts && row.facts->playingTimeMs > 0)
+        return row.facts->playingTimeMs;
+    return ReadPlayingTimeMs(row.source);
+}
+
 TRowOutcome RowOutcomeOf(const TBatchRows& rows, int index, quint32 exitCode)
 {
     const TRowEnd end = rows.EndOf(index, exitCode);
@@ -28,7 +37,7 @@ TRowOutcome RowOutcomeOf(const TBatchRows& rows, int index, quint32 exitCode)
         return TRowOutcome{TRowOutcome::TKind::Failed,
                            size->message.isEmpty() ? CheckOutputSize(rows.SizeAim().target, QFileInfo(end.outputPath).size(), 0, false).message
                                                    : size->message};
-    return FlagShortOutput(outcome, ReadPlayingTimeMs(rows.At(index).source));
+    return FlagShortOutput(outcome, SourcePlayingTimeMs(rows.At(index)));
 }
 
 } // namespace

@@ -61,6 +61,21 @@ private slots:
 
     void cleanup() { EndWindow(); }
 
+    // The end of a row measures its output against the playing time read
+    // for its start, without opening the source again.
+    void outputIsMeasuredAgainstTheKeptPlayingTime()
+    {
+        const QStringList sources = addSources({"long.avi"});
+        TBatchRow kept = window->BatchRows->At(0);
+        kept.facts->playingTimeMs = 10000;
+        window->BatchRows->Clear();
+        window->BatchRows->Append(kept);
+        converter->Put("release");
+        Press(window, "ConvFileBtn");
+        QTRY_COMPARE(ButtonsEnabled(window), Idle);
+        QVERIFY2(ToolTip(window, 0).contains("of the source's 10.00 s"), qPrintable(ToolTip(window, 0)));
+    }
+
     void oneRowRunsAndCompletesTheBatch()
     {
         const QStringList sources = addSources({"trip.avi"});

@@ -42,9 +42,9 @@ class TestBatchFit : public QObject, BatchWindowSetup {
         ClipOptions options;
         options.fileName = "film.mkv";
         // Lossless, so that its own bitrate is above what the target leaves.
-        options.seconds = 30;
-        options.width = 640;
-        options.height = 480;
+        options.seconds = 60;
+        options.width = 1280;
+        options.height = 720;
         options.extraArguments = {"-preset", "ultrafast", "-qp", "0"};
         AddRow(window, MakeClip(files->path(), options));
     }
