@@ -364,7 +364,7 @@ insert into cmbex_itemindex (cmbex_tag, cmbex_index) values
   (7, (select cmbex_index from cmbex_adobitrate  where cmbex_name = '128 kb/s')),
   (8, (select cmbex_index from cmbex_adochannels where cmbex_name = 'Same as source')),
   (9, (select cmbex_index from cmbex_adofreq     where cmbex_name = 'Same as source')),
-  (12, (select cmbex_index from cmbex_container  where cmbex_name = 'MP4'));
+  (10, (select cmbex_index from cmbex_container  where cmbex_name = 'MP4'));
 
 -- No folder saved yet: the program then uses its default output folder.
 insert into savedir_videofile (dir_numb, dir_name) values ('001', '');

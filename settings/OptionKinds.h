@@ -21,7 +21,7 @@ inline constexpr std::array<OptionKind, 10> OptionKinds{{
     {7, "JvCmbAdo2", "cmbex_adobitrate", "Audio Bitrate"},
     {8, "JvCmbAdo3", "cmbex_adochannels", "Audio Channel"},
     {9, "JvCmbAdo4", "cmbex_adofreq", "Sampling Frequency"},
-    {12, "JvCmbVdo6", "cmbex_container", "Container"},
+    {10, "JvCmbVdo6", "cmbex_container", "Container"},
 }};
 
 enum OptionKindIndex { VdoCodec, VdoBitrate, VdoSize, VdoFps, VdoAspect, AdoCodec, AdoBitrate, AdoChannels, AdoFreq, Container };

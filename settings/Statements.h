@@ -9,8 +9,8 @@ namespace Statements {
 // Choices of the window that are no catalogue selectors, kept beside the
 // selectors' saved entries under tags of their own. A catalogue without the
 // row reads as 0, the first choice.
-inline constexpr int OutputPlacementTag = 10; // where outputs go
-inline constexpr int TrashSourcesTag = 11;    // 1: a converted source goes to the trash
+inline constexpr int OutputPlacementTag = 11; // where outputs go
+inline constexpr int TrashSourcesTag = 12;    // 1: a converted source goes to the trash
 
 QByteArray TextLiteral(const QByteArray& text);
 

@@ -90,7 +90,7 @@ private slots:
             {"cmbex_vdocodec", 1},   {"cmbex_vdobitrate", 2}, {"cmbex_vdosize", 3},
             {"cmbex_vdofps", 4},     {"cmbex_vdoaspect", 5},  {"cmbex_adocodec", 6},
             {"cmbex_adobitrate", 7}, {"cmbex_adochannels", 8}, {"cmbex_adofreq", 9},
-            {"cmbex_container", 12}};
+            {"cmbex_container", 10}};
         const auto loadList = [&expected](const char* table, int tag) {
             expected << "select cmbex_index,cmbex_name,cmbex_cmd from " + QByteArray(table) + " order by cmbex_index";
             expected << "select cmbex_index from cmbex_itemindex where cmbex_tag = " + QByteArray::number(tag);
@@ -99,8 +99,8 @@ private slots:
             loadList(table, tag);
         expected << "select dir_name from savedir_videofile where dir_numb = '001'";
         // Where outputs go, and whether converted sources go to the trash.
-        expected << "select cmbex_index from cmbex_itemindex where cmbex_tag = 10"
-                 << "select cmbex_index from cmbex_itemindex where cmbex_tag = 11";
+        expected << "select cmbex_index from cmbex_itemindex where cmbex_tag = 11"
+                 << "select cmbex_index from cmbex_itemindex where cmbex_tag = 12";
         // Then the codec entries for the converter probe, and the codec
         // selectors offer what it knows.
         expected << "select cmbex_index,cmbex_name,cmbex_cmd from cmbex_vdocodec order by cmbex_index"

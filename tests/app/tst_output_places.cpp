@@ -94,7 +94,7 @@ private slots:
         ChoosePlacement(window, choice);
         QCOMPARE(window->OutputPlacementBox->currentText(), QString(QTest::currentDataTag()));
         // The first choice is what a catalogue without a saved one means.
-        QCOMPARE(fixture->Read("select cmbex_index from cmbex_itemindex where cmbex_tag = 10"),
+        QCOMPARE(fixture->Read("select cmbex_index from cmbex_itemindex where cmbex_tag = 11"),
                  choice == 0 ? QByteArray() : QByteArray::number(choice));
 
         convert();
@@ -153,7 +153,7 @@ private slots:
         const QString source = files->filePath("src/clip.avi");
         if (end != "not asked") {
             window->TrashSourcesBox->click();
-            QCOMPARE(fixture->Read("select cmbex_index from cmbex_itemindex where cmbex_tag = 11"), QByteArray("1"));
+            QCOMPARE(fixture->Read("select cmbex_index from cmbex_itemindex where cmbex_tag = 12"), QByteArray("1"));
         }
         if (end == "failed")
             converter->Put("exit.1", "1");

@@ -239,7 +239,7 @@ void CatalogueTest::everyTagHasExactlyOneSavedChoice()
     QList<int> tags;
     for (const QJsonValue &row : rows)
         tags.append(row.toObject().value("cmbex_tag").toInt());
-    QCOMPARE(tags, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 12}));
+    QCOMPARE(tags, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 // A level without a row for the chosen encoder would refuse the

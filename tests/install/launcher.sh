@@ -74,11 +74,11 @@ expect_equal "second start keeps the saved folder" "$(saved_output_dir "$work/Li
 # shipped choice.
 sqlite3 "$work/LibFFmpeg.Dat" "pragma user_version = 0;
     drop table cmbex_container;
-    delete from cmbex_itemindex where cmbex_tag = 12;
+    delete from cmbex_itemindex where cmbex_tag = 10;
     update cmbex_adobitrate set cmbex_name = 'renamed since' where cmbex_index = 0;
     update cmbex_itemindex set cmbex_index = 3 where cmbex_tag = 8;
     update cmbex_itemindex set cmbex_index = 0 where cmbex_tag = 7;
-    insert or replace into cmbex_itemindex (cmbex_tag, cmbex_index) values (10, 2), (11, 1);
+    insert or replace into cmbex_itemindex (cmbex_tag, cmbex_index) values (11, 2), (12, 1);
     delete from cmbex_vdocodec where cmbex_index > 1"
 run_launcher "$home"
 expect_equal "renewing start status" "$status" 0
@@ -95,11 +95,11 @@ expect_equal "a choice whose entry is gone goes back to the shipped one" \
     "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_index from cmbex_itemindex where cmbex_tag = 7")" \
     "$(sqlite3 "$scratch/root/usr/share/movarin/LibFFmpeg.Dat" "select cmbex_index from cmbex_itemindex where cmbex_tag = 7")"
 expect_equal "a selector added since starts at the shipped choice" \
-    "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_name from cmbex_container join cmbex_itemindex using (cmbex_index) where cmbex_tag = 12")" \
+    "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_name from cmbex_container join cmbex_itemindex using (cmbex_index) where cmbex_tag = 10")" \
     MP4
 expect_equal "renewal keeps where outputs go and the trash choice" \
-    "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_tag || '=' || cmbex_index from cmbex_itemindex where cmbex_tag in (10, 11) order by cmbex_tag" | tr '\n' ' ')" \
-    "10=2 11=1 "
+    "$(sqlite3 "$work/LibFFmpeg.Dat" "select cmbex_tag || '=' || cmbex_index from cmbex_itemindex where cmbex_tag in (11, 12) order by cmbex_tag" | tr '\n' ' ')" \
+    "11=2 12=1 "
 expect_equal "the earlier catalogue is kept" \
     "$(sqlite3 "$work/LibFFmpeg.Dat.old" "select cmbex_name from cmbex_adobitrate where cmbex_index = 0")" "renamed since"
 run_launcher "$home"
