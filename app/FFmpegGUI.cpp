@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -54,6 +55,8 @@ TFFmpegFrm::TFFmpegFrm()
     buildShortcuts();
     setTabOrder();
     wireEvents();
+    // At the end of the session nobody is there to answer a question.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_closeWithoutAsking = true; });
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
     FFmpegFrm = this;
@@ -95,6 +98,7 @@ void TFFmpegFrm::wireEvents()
     connect(OutputPlacementBox, &QComboBox::activated, this, &TFFmpegFrm::OutputPlacementBoxChange);
     connect(TrashSourcesBox, &QCheckBox::clicked, this, &TFFmpegFrm::TrashSourcesBoxClick);
     FileListView->viewport()->installEventFilter(this);
+    connect(FileListView, &QWidget::customContextMenuRequested, this, &TFFmpegFrm::FileListViewContextPopup);
     FileListView->viewport()->setAcceptDrops(true);
     for (const OptionKind& kind : OptionKinds) {
         auto* selector = findChild<TJvComboBox*>(kind.selectorName);
@@ -139,6 +143,12 @@ void TFFmpegFrm::FileListViewClick() { WithController([](TFFmpegFunc& c) { c.Sho
 void TFFmpegFrm::FileListViewDragDrop(const QList<QUrl>& dropped)
 {
     WithController([&dropped](TFFmpegFunc& c) { c.AddDroppedFiles(dropped); });
+}
+void TFFmpegFrm::FileListViewContextPopup(const QPoint& pos)
+{
+    const bool onRow = FileListView->itemAt(pos) != nullptr;
+    WithController([onRow](TFFmpegFunc& c) { c.EnableListMenu(onRow); });
+    FileListMenu->popup(FileListView->viewport()->mapToGlobal(pos));
 }
 void TFFmpegFrm::JvBtnSltDirClick() { WithController([](TFFmpegFunc& c) { c.ChooseOutputDir(); }); }
 void TFFmpegFrm::JvBtnOpenDirClick() { WithController([](TFFmpegFunc& c) { c.OpenOutputDir(); }); }
@@ -187,6 +197,20 @@ void TFFmpegFrm::FormShow()
     // The list does not depend on the settings: it comes back also when they
     // cannot be read.
     WithController([](TFFmpegFunc& c) { c.RestoreBatchList(); });
+}
+
+bool TFFmpegFrm::FormCloseQuery()
+{
+    bool goesAhead = true;
+    WithController([&goesAhead](TFFmpegFunc& c) { goesAhead = c.MayClose(); });
+    // An end of the program that came while the question was open wins.
+    return goesAhead || m_closeWithoutAsking;
+}
+
+void TFFmpegFrm::CloseWithoutAsking()
+{
+    m_closeWithoutAsking = true;
+    close();
 }
 
 void TFFmpegFrm::OpenFiles(const QStringList& paths)
@@ -239,6 +263,10 @@ void TFFmpegFrm::showEvent(QShowEvent* event)
 
 void TFFmpegFrm::closeEvent(QCloseEvent* event)
 {
+    if (!m_closeWithoutAsking && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
     QCoreApplication::quit();

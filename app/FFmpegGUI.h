@@ -21,6 +21,9 @@ public:
     TFFmpegFrm();
     ~TFFmpegFrm() override;
 
+    // Closes for an end of the program that nobody is there to answer for
+    // (a termination signal, the end of the session): no question.
+    void CloseWithoutAsking();
     // Files and folders named on the command line or handed over by a later
     // start of the program.
     void OpenFiles(const QStringList& paths);
@@ -28,6 +31,8 @@ public:
     void BringToFront();
 
     QMenu* JvPopupMenu = nullptr;
+    // The file list's menu: its entries are the list's actions.
+    QMenu* FileListMenu = nullptr;
     QTabWidget* JvPageControl = nullptr;
     // The Add button's menu: files, or a whole folder tree.
     QAction* AddFiles1 = nullptr;
@@ -64,6 +69,7 @@ private:
     void QuitBtnClick();
     void FileListViewClick();
     void FileListViewDragDrop(const QList<QUrl>& dropped);
+    void FileListViewContextPopup(const QPoint& pos);
     void JvBtnSltDirClick();
     void JvBtnOpenDirClick();
     void OutputPlacementBoxChange();
@@ -82,7 +88,9 @@ private:
     void Quit1Click();
     void FormShow();
     void FormClose();
+    bool FormCloseQuery();
 
     bool m_shown = false;
+    bool m_closeWithoutAsking = false;
     TBatchClock m_batchClock;
 };

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -196,6 +197,19 @@ void TFFmpegFrm::buildBody()
     FileListView->setHeaderLabels(captions);
     for (int i = 0; i < int(std::size(FileColumns)); ++i)
         FileListView->setColumnWidth(i, FileColumns[i].width);
+    // The columns fit beside the vertical scroll bar, so that a long list
+    // hides none of the Percent column: the name column gives up the room.
+    // Measured once the style has set up the frame and the bar.
+    FileListView->ensurePolished();
+    FileListView->verticalScrollBar()->ensurePolished();
+    const int besideScrollBar = FileListView->width() - 2 * FileListView->frameWidth()
+        - FileListView->verticalScrollBar()->sizeHint().width();
+    int otherColumns = 0;
+    for (int i = 1; i < int(std::size(FileColumns)); ++i)
+        otherColumns += FileColumns[i].width;
+    FileListView->setColumnWidth(0, std::min(FileColumns[0].width, besideScrollBar - otherColumns));
+    // A long path keeps its file name in sight; the tool tip has it all.
+    FileListView->setTextElideMode(Qt::ElideMiddle);
     // Several rows at once for Convert again and Remove.
     FileListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     BatchRows = new TBatchRows(this);
@@ -335,7 +349,10 @@ void TFFmpegFrm::buildNonVisual()
     auto* listSeparator = new QAction(this);
     listSeparator->setSeparator(true);
     FileListView->addActions({ConvertAgain1, RemoveFile1, listSeparator, StopAfterFile1});
-    FileListView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FileListMenu = new QMenu(this);
+    FileListMenu->setObjectName("FileListMenu");
+    FileListMenu->addActions(FileListView->actions());
+    FileListView->setContextMenuPolicy(Qt::CustomContextMenu);
 
     JvTrayIcon = new TJvTrayIcon("JvTrayIcon", this, ImageList, TImageList::Added);
     JvTrayIcon->SetHint("Movarin");

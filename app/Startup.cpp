@@ -21,12 +21,12 @@ constexpr std::chrono::seconds ChildStopGrace{5};
 // Windows open above the main one (the mini player, a message) close first,
 // each through its own close handling, so that the player is told to quit
 // and the modal loops end.
-void CloseAllWindows(QWidget* mainWindow)
+void CloseAllWindows(TFFmpegFrm* mainWindow)
 {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != mainWindow && window->isVisible())
             window->close();
-    mainWindow->close();
+    mainWindow->CloseWithoutAsking();
 }
 
 } // namespace

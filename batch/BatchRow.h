@@ -32,6 +32,7 @@ struct TBatchRow {
     TSourceStamp stamp;                   // the file as it was when read
 
     TRowState state = TRowState::Waiting;
+    bool paused = false;  // converting, but the batch is paused
     qint64 percent = 0;
     QString toolTip;      // how the conversion goes, why it failed, that it was stopped
     bool warning = false; // completed, but the tool tip tells of a fault
@@ -70,5 +71,6 @@ void TakeReading(TBatchRow& row, const TSourceReading& reading);
 // "32%": the Percent column's text.
 inline QString PercentText(qint64 percent) { return QString::number(percent) + '%'; }
 
-// The row's tool tip: how it goes or ended, then the notes.
+// The row's tool tip: its full path, how it goes or ended, the name its
+// output got when the wanted one was taken, then the notes.
 QString ShownToolTip(const TBatchRow& row);

@@ -1,15 +1,20 @@
 #include "batch/BatchRows.h"
 #include "batch/ConversionProgress.h"
+#include "batch/OutputNames.h"
 
 #include <algorithm>
 #include <exception>
 
 QString ShownToolTip(const TBatchRow& row)
 {
-    QStringList lines = row.notes;
+    QStringList lines{row.source};
     if (!row.toolTip.isEmpty())
-        lines.prepend(row.toolTip);
-    return lines.join('\n');
+        lines << row.toolTip;
+    // A failed or stopped row's output is gone: no name to tell.
+    const bool outputKept = row.state == TRowState::Completed || row.state == TRowState::Converting;
+    if (const std::optional<QString> renamed = outputKept ? RenamedOutputName(row) : std::nullopt)
+        lines << QStringLiteral("Output: %1, as %2.mp4 was taken").arg(*renamed, SourceBaseName(row.source));
+    return (lines + row.notes).join('\n');
 }
 
 std::optional<TSourceReading> KeptReading(const TBatchRow& row)
@@ -67,6 +72,7 @@ std::optional<int> KnownPlayingSecs(const TBatchRow& row)
 void ForgetLastRun(TBatchRow& row)
 {
     row.percent = 0;
+    row.paused = false;
     row.toolTip.clear();
     row.warning = false;
     row.messages.clear();
@@ -201,6 +207,14 @@ std::optional<int> TBatchRows::ReportLine(int index, const QByteArray& line, boo
     return position;
 }
 
+void TBatchRows::SetPaused(int index, bool paused)
+{
+    if (At(index).paused == paused)
+        return;
+    Row(index).paused = paused;
+    emit Changed(index);
+}
+
 void TBatchRows::SetToolTip(int index, const QString& toolTip)
 {
     if (At(index).toolTip == toolTip)
@@ -213,6 +227,7 @@ void TBatchRows::Finish(int index, const TRowOutcome& outcome)
 {
     TBatchRow& row = Row(index);
     row.state = StateOf(outcome.kind);
+    row.paused = false;
     row.toolTip = outcome.toolTip;
     row.warning = outcome.warning;
     // Whole seconds of progress stop short of the end; a verified output is
@@ -250,15 +265,4 @@ TBatchRows::TSecsLeft TBatchRows::SecsLeft(int index, int positionSecs) const
         if (const std::optional<int> secs = KnownPlayingSecs(At(later)))
             left.batch = left.batch.value_or(0) + *secs;
     return left;
-}
-
-TBatchRows::TTally TBatchRows::Tally() const
-{
-    TTally tally;
-    for (const TBatchRow& row : m_rows) {
-        tally.completed += row.state == TRowState::Completed ? 1 : 0;
-        tally.failed += row.state == TRowState::Failed ? 1 : 0;
-        tally.warnings += row.state == TRowState::Completed && row.warning ? 1 : 0;
-    }
-    return tally;
 }

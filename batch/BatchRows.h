@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchRow.h"
+#include "batch/BatchStatus.h"
 #include "batch/SizeTarget.h"
 #include "batch/RowOutcome.h"
 
@@ -65,6 +66,8 @@ public:
     // percentage; its position in whole seconds is returned.
     std::optional<int> ReportLine(int index, const QByteArray& line, bool startsOnNewLine);
     void SetToolTip(int index, const QString& toolTip);
+    // The converting row's mark shows that the batch is paused.
+    void SetPaused(int index, bool paused);
     // Mark, tool tip and, for a completed row, 100%.
     void Finish(int index, const TRowOutcome& outcome);
 
@@ -86,12 +89,8 @@ public:
 
     // The outcomes the rows show, for the end-of-batch notice; a row that
     // has not ended since it last started converting counts nowhere.
-    struct TTally {
-        int completed = 0;
-        int failed = 0;
-        int warnings = 0; // completed rows whose tool tip warns
-    };
-    TTally Tally() const;
+    using TTally = TBatchSummary;
+    TTally Tally() const { return SummarizeRows(m_rows); }
 
 signals:
     // count rows from first on are new.

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 using namespace MediaInfoStream;
@@ -82,7 +84,22 @@ TSourceFacts MakeSourceFacts(const StreamProperty& property)
         facts.subtitles << Subtitle(property, number);
     for (int number = 0; number < Number(property(General, 0, "OtherCount")); ++number)
         facts.dataStreams << QString::fromUtf8(property(Other, number, "Type"));
-    facts.playingTimeMs = Whole(property(General, 0, "Duration"));
+    // The longest picture or sound stream: the file's own figure can count a
+    // subtitle track that the library reads as lasting for ever.
+    for (int number = 0; number < Number(property(General, 0, "AudioCount")); ++number)
+        facts.playingTimeMs = std::max(facts.playingTimeMs, Whole(property(Audio, number, "Duration")));
+    if (facts.picture)
+        facts.playingTimeMs = std::max(facts.playingTimeMs, Whole(property(Video, 0, "Duration")));
+    if (facts.playingTimeMs <= 0)
+        facts.playingTimeMs = Whole(property(General, 0, "Duration"));
+    // Matroska keeps no bitrate per stream: the whole file's, less the
+    // sound's, is then the picture's.
+    if (facts.picture && facts.picture->bitRate <= 0 && facts.playingTimeMs > 0) {
+        qint64 picture = Whole(property(General, 0, "FileSize")) * 8000 / facts.playingTimeMs;
+        for (const TSoundFacts& sound : facts.sound)
+            picture -= sound.bitRate;
+        facts.picture->bitRate = std::max<qint64>(picture, 0);
+    }
     return facts;
 }
 

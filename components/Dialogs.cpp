@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QQueue>
 
 namespace DialogSeam {
@@ -80,8 +81,8 @@ TOpenDialog::TOpenDialog(const char* name, QWidget* owner) : QObject(owner), m_o
 bool TOpenDialog::Execute()
 {
     std::optional<QStringList> answer;
-    if (!DialogSeam::intercept({"open", Title, Filter, QString(), 0}, &answer)) {
-        QFileDialog dialog(m_owner, Title);
+    if (!DialogSeam::intercept({"open", Title, Filter, InitialDir, 0}, &answer)) {
+        QFileDialog dialog(m_owner, Title, InitialDir);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilters(qtNameFilters(Filter));
         // The user sees the filter names, not the letter-case patterns.
@@ -96,9 +97,9 @@ bool TOpenDialog::Execute()
     return true;
 }
 
-std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title)
+std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title, const QString& startFolder)
 {
-    const QString start = QDir::homePath();
+    const QString start = startFolder.isEmpty() ? QDir::homePath() : startFolder;
     std::optional<QStringList> answer;
     if (DialogSeam::intercept({"folder", title, QString(), start, 0}, &answer))
         return answer && !answer->isEmpty() ? std::optional<QString>(answer->constFirst()) : std::nullopt;
@@ -114,6 +115,34 @@ void ShowMessage(QWidget* owner, const QString& caption, const QString& text, QM
         return;
     QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
     box.exec();
+}
+
+TCloseAnswer AskCloseDuringBatch(QWidget* owner)
+{
+    const QString title = QStringLiteral("Movarin");
+    const QString text = QStringLiteral("A conversion is running. Stop it and quit, or keep converting?");
+    QString chosen = CancelAnswer;
+    std::optional<QStringList> answer;
+    if (DialogSeam::intercept({"question", title, text, QString(), int(QMessageBox::Question)}, &answer)) {
+        if (answer && !answer->isEmpty())
+            chosen = answer->constFirst();
+    } else {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, owner);
+        QPushButton* stop = box.addButton(StopAndQuitAnswer, QMessageBox::DestructiveRole);
+        // The safe answer is the one Enter gives: no work is lost by it.
+        QPushButton* keep = box.addButton(KeepConvertingAnswer, QMessageBox::AcceptRole);
+        box.setEscapeButton(box.addButton(CancelAnswer, QMessageBox::RejectRole));
+        box.setDefaultButton(keep);
+        box.exec();
+        chosen = box.clickedButton() == stop ? StopAndQuitAnswer
+                 : box.clickedButton() == keep ? KeepConvertingAnswer
+                                               : CancelAnswer;
+    }
+    if (chosen == StopAndQuitAnswer)
+        return TCloseAnswer::StopAndQuit;
+    if (chosen == KeepConvertingAnswer)
+        return TCloseAnswer::KeepConverting;
+    return TCloseAnswer::Cancel;
 }
 
 bool ShellOpen(const QUrl& url)

@@ -18,6 +18,7 @@ public:
 
     QString Title;
     QString Filter; // "name|patterns|name|patterns…"
+    QString InitialDir; // where the dialog opens; empty for the current folder
     QString FileName;  // the first of Files
     QStringList Files; // in the order the dialog returned them
 
@@ -30,10 +31,21 @@ private:
 };
 
 // The folder browser: the chosen folder, or nothing when cancelled.
-std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title);
+// It opens in the start folder, or in the home folder when none is given.
+std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title, const QString& start = QString());
 
 // A message box with an OK button.
 void ShowMessage(QWidget* owner, const QString& caption, const QString& text, QMessageBox::Icon icon);
+
+// The answers to closing the window while a batch runs.
+enum class TCloseAnswer { StopAndQuit, KeepConverting, Cancel };
+inline constexpr char StopAndQuitAnswer[] = "Stop the conversion and quit";
+inline constexpr char KeepConvertingAnswer[] = "Keep converting";
+inline constexpr char CancelAnswer[] = "Cancel";
+
+// Asks whether a running batch is to be stopped for the close; Escape and
+// closing the question cancel.
+TCloseAnswer AskCloseDuringBatch(QWidget* owner);
 
 // Hands a local folder or a web address to the desktop: false when no
 // program to open it (xdg-open, or a browser) could be started.
@@ -44,7 +56,7 @@ bool ShellOpen(const QUrl& url);
 namespace DialogSeam {
 
 struct Shown {
-    QString kind; // "open", "folder", "message", "shell"
+    QString kind; // "open", "folder", "message", "question", "shell"
     QString title;
     QString text;
     QString startFolder;

@@ -6,13 +6,13 @@
 
 namespace {
 
-int MarkOf(TRowState state)
+int MarkOf(const TBatchRow& row)
 {
-    switch (state) {
+    switch (row.state) {
     case TRowState::Waiting:
         return TImageList::Added;
     case TRowState::Converting:
-        return TImageList::Converting;
+        return row.paused ? TImageList::Pause : TImageList::Converting;
     case TRowState::Failed:
         return TImageList::ConversionFailed;
     case TRowState::Stopped:
@@ -31,7 +31,7 @@ void Fill(QTreeWidgetItem* item, const TBatchRow& row, const TImageList& images)
         item->setText(column, texts[column]);
         item->setToolTip(column, toolTip);
     }
-    item->setIcon(TFileListBinding::SourceColumn, images.Icon(MarkOf(row.state)));
+    item->setIcon(TFileListBinding::SourceColumn, images.Icon(MarkOf(row)));
 }
 
 } // namespace

@@ -92,6 +92,16 @@ struct TFFmpegFrmComponents {
     // removed at Stop and again when that converter has ended, in case the
     // converter opened it only after Stop.
     QString UnfinishedOutput;
+    // What the status line adds to the progress of this batch: a warning
+    // that would otherwise be gone with the first progress line.
+    QString BatchNotice;
+    // The rows of this batch that the conversion plan refused: how many,
+    // and the first with its reason.
+    int RefusedRows = 0;
+    QString FirstRefusedSource;
+    QString FirstRefusal;
+    // The file the information panel describes; empty when it is blank.
+    QString InfoPanelSource;
     // Files handed over while a batch ran, added when it has ended.
     QStringList FilesAfterBatch;
 };

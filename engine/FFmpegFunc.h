@@ -95,6 +95,9 @@ public:
     int SelectedRow() const;
     // Every selected row, in list order.
     QList<int> SelectedRows() const;
+    // The list's menu offers what applies where it was opened: on a row
+    // or beside the rows.
+    void EnableListMenu(bool onRow);
     // "Convert again": the selected rows wait to be converted.
     void ConvertSelectedAgain();
 
@@ -121,6 +124,8 @@ public:
     void StartFirstRow();
     void StopConversion();
     void StopOnClose();
+    // Whether the window may close: during a batch the user is asked.
+    bool MayClose();
     // Pause suspends the running converter, Resume lets it go on.
     void PauseOrResumeConversion();
     void PauseConversion();
@@ -132,6 +137,9 @@ public:
     void EndBatch(TBatchEnd how);
     void KeepAwake();
     void ShowTimeLeft(int row, int positionSecs, const QByteArray& line);
+    // The status line during a batch: the current file, or the pause.
+    void ShowBatchStatus(std::optional<double> secondsLeft);
+    QString WithRefusals(const QString& status) const;
     void AnnounceFinishedBatch();
 
     // Output folder.
@@ -148,6 +156,8 @@ public:
     void OpenHomepage();
 
 private:
+    QString LastSourceFolder();
+    void KeepSourceFolder(const QString& folder);
     void OpenOnDesktop(const QUrl& url);
     QByteArray GetOptionCmd(OptionKindIndex kind);
     const TConverterAbilities& ConverterAbilities() const;

@@ -1,6 +1,7 @@
 // The batch run: command line, progress, stop, power-off.
 #include "batch/BatchListKeeper.h"
 #include "batch/BatchRows.h"
+#include "batch/BatchStatus.h"
 #include "batch/SourceReader.h"
 #include "desktop/BatchNotifier.h"
 #include "batch/CommandLine.h"
@@ -17,6 +18,7 @@
 #include "desktop/SleepInhibitor.h"
 #include "batch/TimeLeft.h"
 #include "components/CursorEdit.h"
+#include "components/Dialogs.h"
 #include "components/ImageList.h"
 #include "components/JvTimer.h"
 #include "components/JvTrayIcon.h"
@@ -84,6 +86,9 @@ void TFFmpegFunc::ConvertCurrentFile()
     if (!BatchRows.Contains(row))
         return;
     BatchRows.Start(row);
+    if (FFmpegFrm->BatchPaused)
+        BatchRows.SetPaused(row, true);
+    ShowBatchStatus(std::nullopt);
     const quint64 start = ++FFmpegFrm->StartsMade;
     FFmpegFrm->PendingStart = start;
     // Facts read in the background serve while the file is unchanged.
@@ -101,6 +106,7 @@ void TFFmpegFunc::PrepareConverter(quint64 start, const TSourceReading& source)
     if (source.panel) {
         FFmpegFrm->InfoPanelAwaits.clear();
         ShowInfoPanelValues(*source.panel);
+        FFmpegFrm->InfoPanelSource = BatchRows.At(row).source;
     }
     try {
         JvCreateProcess->CommandLine = BuildCommandLine(source.facts);
@@ -108,6 +114,10 @@ void TFFmpegFunc::PrepareConverter(quint64 start, const TSourceReading& source)
         // A choice that cannot work for this source fails this row only.
         FFmpegFrm->PendingStart = 0;
         BatchRows.Finish(row, NotStartedOutcome(QString::fromUtf8(conflict.what())));
+        if (FFmpegFrm->RefusedRows++ == 0) {
+            FFmpegFrm->FirstRefusedSource = BatchRows.At(row).source;
+            FFmpegFrm->FirstRefusal = QString::fromUtf8(conflict.what());
+        }
         // The next row starts from the event loop, as after a converter's
         // end, so that a long run of refused rows never nests.
         QMetaObject::invokeMethod(FFmpegFrm->Form, [] { ContinueAfterRefusedRow(); }, Qt::QueuedConnection);
@@ -155,6 +165,8 @@ void TFFmpegFunc::StartConversion()
         for (int row = 0; row < BatchRows.Count(); ++row)
             BatchRows.Requeue(row);
     LockButtons();
+    FFmpegFrm->BatchNotice.clear();
+    FFmpegFrm->RefusedRows = 0;
     KeepAwake();
     // A stopped converter still finishing would have its end taken for the
     // end of the first row; the batch starts from that end instead.
@@ -216,6 +228,25 @@ void TFFmpegFunc::StopOnClose()
     EndBatch(TBatchEnd::Closing);
 }
 
+bool TFFmpegFunc::MayClose()
+{
+    if (AddFileBtn->isEnabled()) // no batch runs
+        return true;
+    switch (AskCloseDuringBatch(FFmpegFrm->Form)) {
+    case TCloseAnswer::StopAndQuit:
+        return true;
+    case TCloseAnswer::KeepConverting:
+        // Without a tray that shows the icon, a hidden window could not be
+        // brought back: it stays.
+        if (JvTrayIcon->TrayShown())
+            JvTrayIcon->HideToTray();
+        return false;
+    case TCloseAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void TFFmpegFunc::EndBatch(TBatchEnd how)
 {
     // A paused batch never powers the machine off: the user is there.
@@ -228,11 +259,12 @@ void TFFmpegFunc::EndBatch(TBatchEnd how)
     ShowPauseAction(false);
     FFmpegFrm->StopAfterFile1->setChecked(false);
     UnlockButtons();
-    if (endedByItself) {
-        if (powersOff)
-            ShutdownComputer(8);
-        JvEditCmdMsg->clear();
-    }
+    if (powersOff)
+        ShutdownComputer(8);
+    // What the batch left is news also after Stop; a close or a batch
+    // that never started leaves the status line to its reason.
+    if (endedByItself || how == TBatchEnd::Stopped)
+        JvEditCmdMsg->setText(WithRefusals(BatchSummaryText(BatchRows.Tally())));
     SetTimerEnabled(JvTimer, false);
     JvTrayIcon->SetIconIndex(TImageList::Added);
     JvTrayIcon->SetHint("Movarin");
@@ -262,13 +294,14 @@ void TFFmpegFunc::HandleConverterOutput(const QByteArray& line, bool startsOnNew
     // Lines read just before a pause must not take "Paused" away.
     if (!FFmpegFrm->BatchPaused)
         ShowTimeLeft(row, *position, line);
-    JvEditCmdMsg->setText(QString::fromUtf8(line));
 }
 
 void TFFmpegFunc::KeepAwake()
 {
-    if (!SleepInhibitorBackend().Hold())
-        JvEditCmdMsg->setText(NotKeptAwakeMessage);
+    if (SleepInhibitorBackend().Hold())
+        return;
+    FFmpegFrm->BatchNotice = NotKeptAwakeMessage;
+    JvEditCmdMsg->setText(NotKeptAwakeMessage);
 }
 
 void TFFmpegFunc::ShowTimeLeft(int row, int positionSecs, const QByteArray& line)
@@ -278,14 +311,37 @@ void TFFmpegFunc::ShowTimeLeft(int row, int positionSecs, const QByteArray& line
         BatchRows.SetToolTip(row, RowProgressText(*speed, left.row));
     TBatchClock& clock = *FFmpegFrm->BatchClock;
     clock.Reached(row, positionSecs);
-    JvTrayIcon->SetHint(BatchProgressText(row + 1, BatchRows.Count(),
-                                          left.batch ? clock.SecondsLeft(*left.batch, SteadyClockMs()) : std::nullopt));
+    const std::optional<double> secondsLeft = left.batch ? clock.SecondsLeft(*left.batch, SteadyClockMs()) : std::nullopt;
+    JvTrayIcon->SetHint(BatchProgressText(row + 1, BatchRows.Count(), secondsLeft));
+    ShowBatchStatus(secondsLeft);
+}
+
+void TFFmpegFunc::ShowBatchStatus(std::optional<double> secondsLeft)
+{
+    const int row = StrToInt(JvEditNumb->text());
+    // While a stopped converter finishes, the line says what is awaited.
+    if (!BatchRows.Contains(row) || FFmpegFrm->StartWhenStoppedConverterEnds)
+        return;
+    const QString status = FFmpegFrm->BatchPaused
+                               ? PausedStatusText(row + 1, BatchRows.Count())
+                               : ConvertingStatusText(row + 1, BatchRows.Count(), BatchRows.At(row).source,
+                                                      BatchRows.At(row).percent, secondsLeft);
+    JvEditCmdMsg->setText(WithRefusals(FFmpegFrm->BatchNotice.isEmpty() ? status : status + ". " + FFmpegFrm->BatchNotice));
+}
+
+// Refused rows are named on the status line, not only in their tool tips.
+QString TFFmpegFunc::WithRefusals(const QString& status) const
+{
+    if (FFmpegFrm->RefusedRows == 0)
+        return status;
+    return status + ". "
+        + RefusalText(FFmpegFrm->RefusedRows, BatchRows.Count(), FFmpegFrm->FirstRefusedSource, FFmpegFrm->FirstRefusal,
+                      false);
 }
 
 void TFFmpegFunc::AnnounceFinishedBatch()
 {
-    const TBatchRows::TTally tally = BatchRows.Tally();
-    BatchNotifierBackend().Notify(BatchFinishedSummary, BatchFinishedBody(tally.completed, tally.failed, tally.warnings),
+    BatchNotifierBackend().Notify(BatchFinishedSummary, BatchSummaryText(BatchRows.Tally()),
                                   [tray = QPointer<TJvTrayIcon>(JvTrayIcon), form = QPointer<QWidget>(FFmpegFrm->Form)] {
                                       if (!tray || !form)
                                           return;

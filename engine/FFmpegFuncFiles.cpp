@@ -9,7 +9,10 @@
 #include "components/CursorEdit.h"
 #include "components/Dialogs.h"
 #include "media/MediaInfoDll.h"
+#include "settings/SqliteQuery.h"
+#include "settings/Statements.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QToolButton>
@@ -35,6 +38,7 @@ InfoPanelValues UnreadInfoPanelValues(const QString& path)
 void TFFmpegFunc::ClearInfoPanel()
 {
     FFmpegFrm->InfoPanelAwaits.clear();
+    FFmpegFrm->InfoPanelSource.clear();
     ShowInfoPanelValues(EmptyInfoPanelValues());
 }
 
@@ -52,17 +56,35 @@ void TFFmpegFunc::ShowInfoPanelValues(const InfoPanelValues& values)
 
 void TFFmpegFunc::AddFile()
 {
-    if (OpenDialog1->Execute())
-        AddSources(OpenDialog1->Files);
+    OpenDialog1->InitialDir = LastSourceFolder();
+    if (!OpenDialog1->Execute())
+        return;
+    AddSources(OpenDialog1->Files);
+    KeepSourceFolder(QFileInfo(OpenDialog1->FileName).absolutePath());
 }
 
 void TFFmpegFunc::AddFolder()
 {
     if (!AddFileBtn->isEnabled()) // a batch runs
         return;
-    if (const std::optional<QString> folder = BrowseForFolder(AddFileBtn->window(), AddFolderTitle);
-        folder && !folder->isEmpty())
-        AddSources({*folder});
+    const std::optional<QString> folder = BrowseForFolder(AddFileBtn->window(), AddFolderTitle, LastSourceFolder());
+    if (!folder || folder->isEmpty())
+        return;
+    AddSources({*folder});
+    KeepSourceFolder(*folder);
+}
+
+// Kept with the other choices: the next Add opens where the last one took
+// its files, also after a restart. Empty until Add was first used.
+QString TFFmpegFunc::LastSourceFolder()
+{
+    RunStatement(Statements::SelectSourceDir());
+    return SqliteQuery.RecordCount() > 0 ? QString::fromUtf8(SqliteQuery.FieldAsString(0)) : QString();
+}
+
+void TFFmpegFunc::KeepSourceFolder(const QString& folder)
+{
+    RunStatement(Statements::UpdateSourceDir(folder.toUtf8()));
 }
 
 void TFFmpegFunc::AddDroppedFiles(const QList<QUrl>& dropped)
@@ -114,10 +136,12 @@ void TFFmpegFunc::AddNamedFiles(const QStringList& paths)
     if (!AddFileBtn->isEnabled()) { // a batch runs
         FFmpegFrm->FilesAfterBatch << paths;
         const qsizetype waiting = FFmpegFrm->FilesAfterBatch.size();
-        JvEditCmdMsg->setText(waiting == 1
-                                  ? QStringLiteral("1 file or folder waits until the batch ends; it is added then.")
-                                  : QStringLiteral("%1 files or folders wait until the batch ends; they are added then.")
-                                        .arg(waiting));
+        // Kept beside the batch's progress on the status line until the end.
+        FFmpegFrm->BatchNotice =
+            waiting == 1 ? QStringLiteral("1 file or folder waits until the batch ends; it is added then.")
+                         : QStringLiteral("%1 files or folders wait until the batch ends; they are added then.").arg(waiting);
+        JvEditCmdMsg->setText(FFmpegFrm->BatchNotice);
+        ShowBatchStatus(std::nullopt);
         return;
     }
     const QStringList extensions = FilterExtensions(OpenDialog1->Filter);
@@ -136,6 +160,7 @@ void TFFmpegFunc::AddFilesWaitingForBatch()
 void TFFmpegFunc::ShowRowInfo(int row)
 {
     const TBatchRow& shown = BatchRows.At(row);
+    FFmpegFrm->InfoPanelSource = shown.source;
     if (shown.panel) {
         FFmpegFrm->InfoPanelAwaits.clear();
         ShowInfoPanelValues(*shown.panel);
@@ -191,8 +216,23 @@ void TFFmpegFunc::DeleteSelectedFile()
         // would remove a row the user never chose.
         FileListView->clearSelection();
     }
-    if (BatchRows.Count() == 0)
+    // The panel must not describe a file that is no longer listed.
+    const QList<TBatchRow>& rows = BatchRows.All();
+    if (std::none_of(rows.begin(), rows.end(),
+                     [](const TBatchRow& row) { return row.source == FFmpegFrm->InfoPanelSource; }))
         ClearInfoPanel();
+}
+
+void TFFmpegFunc::EnableListMenu(bool onRow)
+{
+    // A batch reads the rows by their places; a click beside the rows
+    // means none of them, whatever is still selected.
+    const bool idle = AddFileBtn->isEnabled();
+    const QList<int> rows = onRow ? SelectedRows() : QList<int>();
+    const bool anyEnded = std::any_of(rows.begin(), rows.end(),
+                                      [this](int row) { return BatchRows.At(row).state != TRowState::Waiting; });
+    FFmpegFrm->ConvertAgain1->setEnabled(idle && anyEnded);
+    FFmpegFrm->RemoveFile1->setEnabled(idle && !rows.isEmpty());
 }
 
 void TFFmpegFunc::ConvertSelectedAgain()

@@ -40,8 +40,11 @@ void TFFmpegFunc::PauseConversion()
         JvCreateProcess->Pause();
     FFmpegFrm->BatchClock->Pause(SteadyClockMs());
     const int row = StrToInt(JvEditNumb->text());
-    if (BatchRows.Contains(row) && BatchRows.At(row).state == TRowState::Converting)
+    if (BatchRows.Contains(row) && BatchRows.At(row).state == TRowState::Converting) {
         BatchRows.SetToolTip(row, PausedText);
+        BatchRows.SetPaused(row, true);
+    }
+    ShowBatchStatus(std::nullopt);
     SetTimerEnabled(JvTimer, false);
     JvTrayIcon->SetIconIndex(TImageList::Pause);
     JvTrayIcon->SetHint(QStringLiteral("Movarin\n") + PausedText);
@@ -59,6 +62,10 @@ void TFFmpegFunc::ResumeConversion()
     const int row = StrToInt(JvEditNumb->text());
     if (BatchRows.Contains(row) && BatchRows.At(row).toolTip == PausedText)
         BatchRows.SetToolTip(row, QString());
+    if (BatchRows.Contains(row))
+        BatchRows.SetPaused(row, false);
+    // Its estimate follows with the converter's next progress line.
+    ShowBatchStatus(std::nullopt);
     // The first tick of the blinking shows the busy picture at once.
     JvTrayIcon->SetIconIndex(TImageList::Added);
     SetTimerEnabled(JvTimer, true);

@@ -1,7 +1,7 @@
 // Renews a user's LibFFmpeg.Dat, in the current folder, when the shipped
 // catalogue is of a later generation: the user's copy is never replaced by
 // the program, so new and mended entries would otherwise never reach them.
-// The fresh copy keeps the user's output folder and every saved choice whose
+// The fresh copy keeps the user's saved folders and every saved choice whose
 // entry kept its name; the earlier file stays beside it as
 // LibFFmpeg.Dat.old. Nothing happens when the user's copy is as new.
 //   movarin-renew-catalogue SHIPPED
@@ -36,7 +36,7 @@ void CarryOverSettings(const QByteArray& fresh, const QByteArray& earlier)
 {
     TSqlDatMod data(TSqlDatMod::DefaultClientLibrary, fresh);
     Run(data.SqliteQuery, Statements::AttachOldCatalogue(earlier));
-    Run(data.SqliteQuery, Statements::CarryOverOutputDir());
+    Run(data.SqliteQuery, Statements::CarryOverSavedFolders());
     for (const OptionKind& kind : OptionKinds) {
         Run(data.SqliteQuery, Statements::CountOldTables(kind.table));
         if (data.SqliteQuery.FieldAsInteger(0) > 0)

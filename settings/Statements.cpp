@@ -3,6 +3,7 @@
 namespace Statements {
 namespace {
 const QByteArray OutputDirKey = "001";
+const QByteArray SourceDirKey = "002";
 }
 
 QByteArray TextLiteral(const QByteArray& text)
@@ -43,15 +44,25 @@ QByteArray SelectOutputDir()
     return "select dir_name from savedir_videofile where dir_numb = " + TextLiteral(OutputDirKey);
 }
 
+QByteArray SelectSourceDir()
+{
+    return "select dir_name from savedir_videofile where dir_numb = " + TextLiteral(SourceDirKey);
+}
+
+QByteArray UpdateSourceDir(const QByteArray& folder)
+{
+    return "insert or replace into savedir_videofile (dir_numb, dir_name) values (" + TextLiteral(SourceDirKey) + ", "
+        + TextLiteral(folder) + ")";
+}
+
 QByteArray SelectCatalogueVersion() { return "pragma user_version"; }
 
 QByteArray AttachOldCatalogue(const QByteArray& path) { return "attach database " + TextLiteral(path) + " as old"; }
 
-QByteArray CarryOverOutputDir()
+QByteArray CarryOverSavedFolders()
 {
-    const QByteArray old = "(select dir_name from old.savedir_videofile where dir_numb = " + TextLiteral(OutputDirKey) + ")";
-    return "update savedir_videofile set dir_name = " + old + " where dir_numb = " + TextLiteral(OutputDirKey)
-        + " and " + old + " is not null";
+    return "insert or replace into savedir_videofile (dir_numb, dir_name) "
+           "select dir_numb, dir_name from old.savedir_videofile where dir_name is not null";
 }
 
 QByteArray CountOldTables(const char* table)

@@ -22,14 +22,17 @@ QByteArray UpdateSavedIndex(int position, int tag);
 QByteArray SaveSwitch(int position, int tag);
 QByteArray SelectQualityCommand(const QByteArray& level, const QByteArray& encoder);
 QByteArray SelectOutputDir();
+// The folder the Add dialog was last left in; no record until it was used.
+QByteArray SelectSourceDir();
+QByteArray UpdateSourceDir(const QByteArray& folder);
 
 // The catalogue's generation, raised whenever its entries change meaning.
 QByteArray SelectCatalogueVersion();
 // Carrying a user's settings from an older catalogue, attached as "old",
-// into a fresh one: the output folder as it is, and a saved choice where an
-// entry of the same name is still there.
+// into a fresh one: the saved folders as they are, and a saved choice where
+// an entry of the same name is still there.
 QByteArray AttachOldCatalogue(const QByteArray& path);
-QByteArray CarryOverOutputDir();
+QByteArray CarryOverSavedFolders();
 QByteArray CarryOverSavedChoice(const char* table, int tag);
 // How many tables of this name the attached older file has: a selector
 // added since has none, and its starting choice stays.

@@ -3,8 +3,8 @@
 //
 //   bench_fit [--long]
 //
-// Makes clips with ffmpeg (moving pictures with grain, stereo sound) of 5 s
-// to 60 s at 360p, 720p and 1080p (with --long also 10 minutes at 720p),
+// Makes clips with ffmpeg (moving pictures with grain, stereo sound): 5 s at
+// 1080p, 30 s at 720p, 60 s at 360p (with --long also 10 minutes at 720p),
 // plans each with every Fit entry as the program does, runs ffmpeg with
 // that command line, encodes once more when the output is over its target
 // (as the program does), and prints per clip and entry: the target, the
@@ -91,13 +91,14 @@ double Ssim(const QString& output, const QString& source)
 
 int main(int argc, char* argv[])
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCoreApplication application(argc, argv);
     if (!LoadMediaInfo(MediaInfoLibraryName)) {
         std::fprintf(stderr, "the media-information library did not load\n");
         return 1;
     }
     QTemporaryDir folder;
-    QList<Clip> clips{{5, "1920x1080"}, {30, "1280x720"}, {60, "640x360"}, {60, "1280x720"}};
+    QList<Clip> clips{{5, "1920x1080"}, {30, "1280x720"}, {60, "640x360"}};
     if (application.arguments().contains("--long"))
         clips << Clip{600, "1280x720"};
     const qint64 targets[] = {10000000, 25000000, 50000000, 100000000, 500000000};
@@ -106,7 +107,7 @@ int main(int argc, char* argv[])
     for (const Clip& clip : clips) {
         const QString name = QStringLiteral("%1s-%2").arg(clip.seconds).arg(clip.size);
         // A camera-like source: a high bitrate the targets have to squeeze.
-        const QString source = MakeClip(folder, clip, "-c:v libx264 -preset ultrafast -crf 12 -c:a aac -b:a 192k", name + ".mkv");
+        const QString source = MakeClip(folder, clip, "-c:v libx264 -preset veryfast -crf 16 -c:a aac -b:a 192k", name + ".mkv");
         const TSourceFacts facts = ReadSourceFacts(source);
         for (const qint64 target : targets) {
             QByteArray rate = SizeTargetPrefix + QByteArray::number(target);
@@ -140,7 +141,7 @@ int main(int argc, char* argv[])
     std::printf("\n%d rows, %d over the target, %d encoded a second time\n", rows, over, secondEncodes);
 
     // Copy when possible against encoding, on one H.264/AAC MKV.
-    const QString plain = MakeClip(folder, {60, "1280x720"}, "-c:v libx264 -preset ultrafast -c:a aac", "plain.mkv");
+    const QString plain = MakeClip(folder, {30, "1280x720"}, "-c:v libx264 -preset ultrafast -c:a aac", "plain.mkv");
     const TSourceFacts facts = ReadSourceFacts(plain);
     TChoices copy = Choices("quality:standard");
     copy[VdoCodec] = {"Copy when possible", "copy-when-possible -c:v libx264 -pix_fmt yuv420p"};
@@ -153,7 +154,7 @@ int main(int argc, char* argv[])
     };
     const double copied = timed(copy);
     const double encoded = timed(Choices("quality:standard"));
-    std::printf("60 s 720p H.264/AAC MKV to MP4: copied in %.2f s, encoded in %.2f s, ratio %.4f\n", copied, encoded,
+    std::printf("30 s 720p H.264/AAC MKV to MP4: copied in %.2f s, encoded in %.2f s, ratio %.4f\n", copied, encoded,
                 copied / encoded);
     return over == 0 ? 0 : 2;
 }

@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
                 AddRow(window, folder + "/src/" + name);
         const QList<int> marks = Marks(window);
         for (int row = 0; row < marks.size(); ++row) {
-            QString toolTip = window->FileListView->topLevelItem(row)->toolTip(0);
+            QString toolTip = RowStatus(window, row);
             std::printf("%d\t%s\n", marks[row], qPrintable(toolTip.replace('\n', "\\n")));
         }
         const bool allDone = window->BatchRows->AllCompleted();

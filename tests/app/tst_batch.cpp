@@ -19,7 +19,8 @@ namespace {
 const QByteArray FirstProgress = "frame=   25 fps= 25 q=2.0 size=     128kB time=00:00:01.00 bitrate= 838.9kbits/s";
 const QByteArray LastProgress = "frame=   75 fps= 25 q=2.0 size=     384kB time=00:00:03.00 bitrate= 838.9kbits/s";
 
-QString ToolTip(TFFmpegFrm* window, int row) { return window->FileListView->topLevelItem(row)->toolTip(0); }
+// The row's tool tip after its first line, the source's full path.
+QString ToolTip(TFFmpegFrm* window, int row) { return RowStatus(window, row); }
 
 } // namespace
 
@@ -85,7 +86,7 @@ private slots:
         QVERIFY(window->JvTimer->isActive());
         QCOMPARE(window->JvTimer->interval(), 1000);
         QCOMPARE(window->JvTrayIcon->IconIndex(), int(TImageList::Console));
-        QTRY_COMPARE(window->JvEditCmdMsg->text(), QString(LastProgress));
+        QTRY_VERIFY(StatusShows(window, "File 1 of 1: trip.avi, 75 %"));
         QCOMPARE(Column(window, 4), QStringList{"75%"});
 
         converter->Put("release");
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(Marks(window), QList<int>{TImageList::Converted});
         QCOMPARE(Column(window, 4), QStringList{"100%"});
         QCOMPARE(ToolTip(window, 0), QString());
-        QCOMPARE(window->JvEditCmdMsg->text(), QString());
+        QCOMPARE(window->JvEditCmdMsg->text(), QString("1 file converted"));
         QVERIFY(!window->JvTimer->isActive());
         QCOMPARE(window->JvTrayIcon->IconIndex(), int(TImageList::Added));
         QCOMPARE(window->JvEditNumb->text(), QString("0"));
@@ -180,7 +181,7 @@ private slots:
         addSources({"a.avi"});
         Press(window, "ConvFileBtn");
         QTRY_COMPARE(ButtonsEnabled(window), Idle);
-        QCOMPARE(window->FileListView->topLevelItem(0)->toolTip(0),
+        QCOMPARE(RowStatus(window, 0),
                  QString::fromUtf8(message.right(4096)) + "\nThe converter ended with exit code 1.");
     }
 
@@ -222,7 +223,7 @@ private slots:
     {
         addSources({"a.avi"});
         Press(window, "ConvFileBtn");
-        QTRY_COMPARE(window->JvEditCmdMsg->text(), QString(LastProgress));
+        QTRY_VERIFY(StatusShows(window, "File 1 of 1: a.avi, 75 %"));
         {
             TFFmpegFunc controller;
             controller.HandleConverterOutput("[mp4 @ 0x1] Could not find tag for codec msvideo1", true);
@@ -256,7 +257,7 @@ private slots:
         QCOMPARE(ToolTip(window, 1), QString("Stopped at 75%."));
         QVERIFY(!window->JvTimer->isActive());
         QCOMPARE(window->JvTrayIcon->IconIndex(), int(TImageList::Added));
-        QCOMPARE(window->JvEditCmdMsg->text(), QString(LastProgress));
+        QCOMPARE(window->JvEditCmdMsg->text(), QString("1 file converted; 2 files still waiting"));
         QCOMPARE(window->JvEditNumb->text(), QString("1"));
 
         QTRY_VERIFY(IsIdle(window));
@@ -286,7 +287,7 @@ private slots:
         addSources({"a.avi", "b.avi"});
         converter->Put("ignore-q");
         Press(window, "ConvFileBtn");
-        QTRY_COMPARE(window->JvEditCmdMsg->text(), QString(LastProgress));
+        QTRY_VERIFY(StatusShows(window, "File 1 of 2: a.avi, 75 %"));
         Press(window, "StopConvBtn");
         QTRY_COMPARE(converter->Read("input.1"), QByteArray("q"));
 
@@ -322,7 +323,7 @@ private slots:
         addSources({"a.avi"});
         converter->Put("ignore-q");
         Press(window, "ConvFileBtn");
-        QTRY_COMPARE(window->JvEditCmdMsg->text(), QString(LastProgress));
+        QTRY_VERIFY(StatusShows(window, "File 1 of 1: a.avi, 75 %"));
         Press(window, "StopConvBtn");
         Press(window, "ConvFileBtn");
         QCOMPARE(ButtonsEnabled(window), Running);
@@ -380,12 +381,29 @@ private slots:
         QCOMPARE(converter->Runs(), 0);
     }
 
+    // An output written under another name because the wanted one was
+    // taken says so in its row and in the end notice.
+    void renamedOutputIsNamed()
+    {
+        converter->Put("release");
+        addSources({"a.avi", "b.avi"});
+        MakeFile(outputFolder(), "a.mp4", "the user's own file");
+        Press(window, "ConvFileBtn");
+        QTRY_COMPARE(ButtonsEnabled(window), Idle);
+        QCOMPARE(ToolTip(window, 0), QString("Output: a (2).mp4, as a.mp4 was taken"));
+        QCOMPARE(ToolTip(window, 1), QString());
+        QCOMPARE(fixture->Notifier.Notices.size(), 1);
+        QCOMPARE(fixture->Notifier.Notices[0].body, QString("2 files converted; written as a (2).mp4"));
+        QCOMPARE(window->JvEditCmdMsg->text(), QString("2 files converted; written as a (2).mp4"));
+    }
+
     void closingDuringABatchAsksTheConverterToQuit()
     {
         addSources({"a.avi", "b.avi"});
         window->JvCheckBox->setChecked(true);
         Press(window, "ConvFileBtn");
-        QTRY_COMPARE(window->JvEditCmdMsg->text(), QString(LastProgress));
+        QTRY_VERIFY(StatusShows(window, "File 1 of 2: a.avi, 75 %"));
+        DialogSeam::AnswerNext(StopAndQuitAnswer);
         window->close();
         QCOMPARE(ButtonsEnabled(window), Idle);
         QTRY_COMPARE(converter->Read("input.1"), QByteArray("q"));
@@ -435,7 +453,7 @@ private slots:
         converter->Remove("release");
         converter->Put("progress", FirstProgress + '\r');
         Press(window, "ConvFileBtn");
-        QTRY_COMPARE(window->JvEditCmdMsg->text(), QString(FirstProgress));
+        QTRY_VERIFY(StatusShows(window, "File 1 of 2: a.avi, 25 %"));
         QCOMPARE(Marks(window), (QList<int>{TImageList::Converting, TImageList::Added}));
         QCOMPARE(Column(window, 4), (QStringList{"25%", "0%"}));
     }
@@ -465,7 +483,7 @@ private slots:
         powerOff->accepted = accepted;
         Press(window, "ConvFileBtn");
         QTRY_COMPARE(converter->Runs(), 2);
-        QTRY_COMPARE(window->JvEditCmdMsg->text(), QString(LastProgress));
+        QTRY_VERIFY(StatusShows(window, "File 2 of 2: b.avi, 75 %"));
         QVERIFY(powerOff->calls.isEmpty()); // not after row 0
         window->JvCheckBox->setChecked(ticked); // read only when the last row ends
 
@@ -489,9 +507,9 @@ private slots:
         if (calls) {
             QCOMPARE(powerOff->calls[0].flags, 8);
             QVERIFY(powerOff->calls[0].buttonsUnlocked);
-            QCOMPARE(powerOff->calls[0].statusLine, QString(LastProgress));
+            QVERIFY(powerOff->calls[0].statusLine.startsWith("File 2 of 2: b.avi, 75 %"));
         }
-        QCOMPARE(window->JvEditCmdMsg->text(), QString());
+        QCOMPARE(window->JvEditCmdMsg->text(), QString("2 files converted"));
         QCOMPARE(Marks(window), QList<int>(2, TImageList::Converted));
     }
 
@@ -517,27 +535,27 @@ private slots:
         QTest::addColumn<QString>("playingTime");
         QTest::addColumn<QByteArrayList>("lines");
         QTest::addColumn<QString>("percent");
-        QTest::addColumn<QString>("statusLine");
+        QTest::addColumn<QString>("statusLine"); // how it starts; empty: left empty
         const QByteArray worked = "frame=  250 fps= 25 q=2.0 size=    1024kB time=00:01:05.32 bitrate= 838.9kbits/s";
-        QTest::newRow("worked example") << "00:03:20" << QByteArrayList{worked} << "32%" << QString(worked);
+        QTest::newRow("worked example") << "00:03:20" << QByteArrayList{worked} << "32%" << "File 1 of 1: a.avi, 32 %";
         QTest::newRow("past the playing time")
-            << "00:03:20" << QByteArrayList{"frame=  5 time=00:03:22.40"} << "101%" << "frame=  5 time=00:03:22.40";
+            << "00:03:20" << QByteArrayList{"frame=  5 time=00:03:22.40"} << "101%" << "File 1 of 1: a.avi, 101 %";
         QTest::newRow("unknown length") << "02:50:00" << QByteArrayList{"frame=1 time=01:25:00.00"} << "50%"
-                                        << "frame=1 time=01:25:00.00";
+                                        << "File 1 of 1: a.avi, 50 %";
         QTest::newRow("cut short") << "00:03:20" << QByteArrayList{"frame=  250 fps= 25 q=2.0 size=    1024kB time=00:0"}
                                    << "0%" << "";
         QTest::newRow("unreadable time keeps the last good one")
             << "00:03:20" << QByteArrayList{worked, "frame=  251 time=N/A bitrate=N/A", "frame=1 time=-00:00:00.04", "frame= 2"}
-            << "32%" << QString(worked);
+            << "32%" << "File 1 of 1: a.avi, 32 %";
         QTest::newRow("zero playing time shows the line only")
-            << "00:00:00" << QByteArrayList{"frame=1 time=00:00:00.50"} << "0%" << "frame=1 time=00:00:00.50";
+            << "00:00:00" << QByteArrayList{"frame=1 time=00:00:00.50"} << "0%" << "File 1 of 1: a.avi, 0 %";
         QTest::newRow("leading blank changes nothing")
             << "00:03:20" << QByteArrayList{" frame=  250 time=00:01:05.32"} << "0%" << "";
         QTest::newRow("audio only")
             << "00:00:04" << QByteArrayList{"size=      27kB time=00:00:03.01 bitrate=  73.3kbits/s"} << "75%"
-            << "size=      27kB time=00:00:03.01 bitrate=  73.3kbits/s";
+            << "File 1 of 1: a.avi, 75 %";
         QTest::newRow("exact whole percentage")
-            << "00:01:40" << QByteArrayList{"frame=1 time=00:00:29.00"} << "29%" << "frame=1 time=00:00:29.00";
+            << "00:01:40" << QByteArrayList{"frame=1 time=00:00:29.00"} << "29%" << "File 1 of 1: a.avi, 29 %";
         QTest::newRow("other lines change nothing")
             << "00:03:20" << QByteArrayList{"Input #0, avi, from 'a.avi':", "", "Press [q] to stop"} << "0%" << "";
     }
@@ -556,7 +574,10 @@ private slots:
         }
         TFFmpegFunc().UnlockButtons();
         QCOMPARE(Column(window, 4), QStringList{percent});
-        QCOMPARE(window->JvEditCmdMsg->text(), statusLine);
+        if (statusLine.isEmpty())
+            QCOMPARE(window->JvEditCmdMsg->text(), QString());
+        else
+            QVERIFY2(StatusShows(window, statusLine), qPrintable(window->JvEditCmdMsg->text()));
         QCOMPARE(ErrorTexts(fixture->Shown), QStringList());
     }
 };

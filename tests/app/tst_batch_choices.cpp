@@ -76,11 +76,15 @@ private slots:
         Press(window, "ConvFileBtn");
         QTRY_COMPARE(ButtonsEnabled(window), Idle);
         QCOMPARE(Marks(window), (QList<int>{TImageList::ConversionFailed, TImageList::Converted}));
-        QCOMPARE(window->FileListView->topLevelItem(0)->toolTip(0),
+        QCOMPARE(RowStatus(window, 0),
                  QString("The source's video (MPEG Video) cannot be copied into MP4: choose a Video Codec other than "
                          "\"Copy video\", or \"MKV\" for Container."));
         QCOMPARE(converter->Runs(), 1);
         QVERIFY(converter->Arguments(1).contains(files->filePath("new.mp4").toUtf8()));
+        // Named on the status line too, beside the summary, with the reason
+        // its tool tip gives.
+        QCOMPARE(window->JvEditCmdMsg->text(),
+                 "1 file converted, 1 failed; written as new (2).mp4. 1 of 2 files refused (old.ts): " + RowStatus(window, 0));
         QCOMPARE(ErrorTexts(fixture->Shown), QStringList());
     }
 
@@ -118,8 +122,9 @@ private slots:
         QCOMPARE(Marks(window), QList<int>{TImageList::Converted});
         const QList<QByteArray> arguments = converter->Arguments(1);
         QCOMPARE(arguments.value(arguments.indexOf("-ac") + 1), QByteArray("2"));
-        QCOMPARE(window->FileListView->topLevelItem(0)->toolTip(0),
-                 QString("\"MP3\" holds at most 2 channels: \"5.1 surround\" is mixed down to 2."));
+        // The output goes beside its source, whose name it would take.
+        QCOMPARE(RowStatus(window, 0), QString("Output: surround (2).mp4, as surround.mp4 was taken\n"
+                                               "\"MP3\" holds at most 2 channels: \"5.1 surround\" is mixed down to 2."));
     }
 
     // An encoder the installed ffmpeg lacks is not offered; a saved choice

@@ -58,8 +58,10 @@ private slots:
             converter->Put("release");
         else if (ending == "stopped")
             Press(window, "StopConvBtn");
-        else
+        else {
+            DialogSeam::AnswerNext(StopAndQuitAnswer);
             window->close();
+        }
         QTRY_COMPARE(ButtonsEnabled(window), Idle);
         QVERIFY(!fixture->SleepLock.Held);
         QCOMPARE(fixture->SleepLock.Calls, (QStringList{"Hold", "Release"}));
@@ -74,19 +76,18 @@ private slots:
                                    "speed=2.00x\r");
         addSources(2);
         Press(window, "ConvFileBtn");
-        QTreeWidgetItem* first = window->FileListView->topLevelItem(0);
         QTRY_COMPARE(window->JvTrayIcon->Hint(), QString("Movarin\nFile 1 of 2"));
         QCOMPARE(Column(window, 4), (QStringList{"25%", "0%"}));
         for (int column = 0; column < 5; ++column)
-            QCOMPARE(first->toolTip(column), QString("Speed 2x, less than a minute left"));
+            QCOMPARE(RowStatus(window, 0, column), QString("Speed 2x, less than a minute left"));
 
         converter->Put("release.1");
         QTRY_COMPARE(window->JvTrayIcon->Hint(), QString("Movarin\nFile 2 of 2"));
-        QCOMPARE(first->toolTip(4), QString()); // done: no progress to tell
+        QCOMPARE(RowStatus(window, 0, 4), QString()); // done: no progress to tell
         converter->Put("release");
         QTRY_COMPARE(ButtonsEnabled(window), Idle);
         QCOMPARE(window->JvTrayIcon->Hint(), QString("Movarin"));
-        QCOMPARE(window->FileListView->topLevelItem(1)->toolTip(4), QString());
+        QCOMPARE(RowStatus(window, 1, 4), QString());
     }
 
     // A file whose playing time the library cannot read keeps the stand-in
@@ -102,8 +103,7 @@ private slots:
         AddRow(window, MakeFile(files->path(), "known.avi", "not really a video"), "00:10:00");
         QCOMPARE(Column(window, 3), (QStringList{"02:50:00", "00:10:00"}));
         Press(window, "ConvFileBtn");
-        QTreeWidgetItem* unknown = window->FileListView->topLevelItem(0);
-        QTRY_COMPARE(unknown->toolTip(0), QString("Speed 2x"));
+        QTRY_COMPARE(RowStatus(window, 0), QString("Speed 2x"));
 
         // Once the pace is known: some seconds of the unknown row converted.
         QTest::qWait(3100);
@@ -116,6 +116,9 @@ private slots:
             QRegularExpression("^Movarin\nFile 1 of 2, about (\\d+) min left$").match(window->JvTrayIcon->Hint());
         QVERIFY2(estimate.hasMatch(), qPrintable(window->JvTrayIcon->Hint()));
         QVERIFY2(estimate.captured(1).toInt() <= 10, qPrintable(window->JvTrayIcon->Hint()));
+        // The status line gives the same estimate.
+        QCOMPARE(window->JvEditCmdMsg->text(),
+                 QStringLiteral("File 1 of 2: notes.avi, 0 %, about %1 min left").arg(estimate.captured(1)));
         converter->Put("release");
         QTRY_COMPARE(ButtonsEnabled(window), Idle);
     }
@@ -139,7 +142,7 @@ private slots:
         fixture->SleepLock.Refuse = true;
         addSources(2);
         Press(window, "ConvFileBtn");
-        QCOMPARE(window->JvEditCmdMsg->text(), NotKeptAwake);
+        QCOMPARE(window->JvEditCmdMsg->text(), "File 1 of 2: 0.avi, 0 %. " + NotKeptAwake);
         converter->Put("release");
         QTRY_COMPARE(ButtonsEnabled(window), Idle);
         QCOMPARE(Marks(window), QList<int>(2, TImageList::Converted));
@@ -201,8 +204,10 @@ private slots:
         QTRY_VERIFY(converter->Has("args.1"));
         if (ending == "stopped")
             Press(window, "StopConvBtn");
-        else if (ending == "closed")
+        else if (ending == "closed") {
+            DialogSeam::AnswerNext(StopAndQuitAnswer);
             window->close();
+        }
         window->JvCheckBox->setChecked(ending == "power-off");
         converter->Put("release");
         QTRY_VERIFY(IsIdle(window));
@@ -235,15 +240,20 @@ private slots:
         Press(window, "ConvFileBtn");
         QTRY_COMPARE(ButtonsEnabled(window), Idle);
         QCOMPARE(Marks(window), QList<int>(2, TImageList::Converted));
-        const QString toolTip = window->FileListView->topLevelItem(0)->toolTip(4);
+        // The output goes beside its source, whose name it would take.
+        const QString renamed = "Output: source \\(2\\)\\.mp4, as source\\.mp4 was taken";
+        const QString toolTip = RowStatus(window, 0, 4);
         if (flagged)
-            QVERIFY2(QRegularExpression("^The output plays 1\\.\\d\\d s of the source's 3\\.\\d\\d s\\.$").match(toolTip).hasMatch(),
+            QVERIFY2(QRegularExpression("^The output plays 1\\.\\d\\d s of the source's 3\\.\\d\\d s\\.\n" + renamed + "$")
+                         .match(toolTip)
+                         .hasMatch(),
                      qPrintable(toolTip));
         else
-            QCOMPARE(toolTip, QString());
-        QCOMPARE(window->FileListView->topLevelItem(1)->toolTip(4), QString());
+            QCOMPARE(toolTip, QString("Output: source (2).mp4, as source.mp4 was taken"));
+        QCOMPARE(RowStatus(window, 1, 4), QString());
         QCOMPARE(fixture->Notifier.Notices.size(), 1);
-        QCOMPARE(fixture->Notifier.Notices[0].body, flagged ? "2 files converted, 1 warning" : "2 files converted");
+        QCOMPARE(fixture->Notifier.Notices[0].body, flagged ? "2 files converted, 1 warning; written as source (2).mp4"
+                                                            : "2 files converted; written as source (2).mp4");
     }
 
     void pickingTheAnnouncementBringsTheWindowBack()

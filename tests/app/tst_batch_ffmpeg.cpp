@@ -80,7 +80,7 @@ private slots:
         Press(window, "ConvFileBtn");
         QTRY_COMPARE_WITH_TIMEOUT(ButtonsEnabled(window), Idle, 60000);
         QCOMPARE(Marks(window), QList<int>{TImageList::ConversionFailed});
-        const QStringList toolTip = window->FileListView->topLevelItem(0)->toolTip(0).split('\n');
+        const QStringList toolTip = RowStatus(window, 0).split('\n');
         QVERIFY2(toolTip.size() >= 2, qPrintable(toolTip.join('\n')));
         QVERIFY2(toolTip.filter("File too large").size() >= 1, qPrintable(toolTip.join('\n')));
         QVERIFY2(toolTip.constLast().startsWith("The converter ended with exit code "), qPrintable(toolTip.join('\n')));
@@ -109,7 +109,7 @@ private slots:
         Press(window, "ConvFileBtn");
         QTRY_COMPARE_WITH_TIMEOUT(ButtonsEnabled(window), Idle, 60000);
         QCOMPARE(Marks(window), QList<int>{TImageList::ConversionFailed});
-        const QString toolTip = window->FileListView->topLevelItem(0)->toolTip(0);
+        const QString toolTip = RowStatus(window, 0);
         QVERIFY2(toolTip.contains("already exists"), qPrintable(toolTip));
         QFile kept(window->BatchRows->At(0).output);
         QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(ErrorTexts(fixture.Shown), QStringList());
     }
 
-    // Without video the converter reports progress in "size=" lines.
+    // Without video the converter reports progress in "size=" lines, which
+    // move the status line all the same.
     void audioOnlyConversionCompletes()
     {
         QTemporaryDir files;
@@ -142,9 +143,12 @@ private slots:
         QCOMPARE(ErrorTexts(fixture.Shown), QStringList());
         QCOMPARE(Marks(window), QList<int>{TImageList::Converted});
         QCOMPARE(Column(window, 4), QStringList{"100%"});
-        QVERIFY(!shown.isEmpty());
+        // The file under way, then the summary; the converter's lines stay
+        // out of the status line.
+        QVERIFY(shown.size() >= 2);
+        QCOMPARE(shown.takeLast(), QString("1 file converted"));
         for (const QString& line : shown)
-            QVERIFY2(line.startsWith("size=") && line.contains(" time=00:00:0"), qPrintable(line));
+            QVERIFY2(line.startsWith("File 1 of 1: tune.wav, "), qPrintable(line));
     }
 
     void clipsBecomeMp4sWithTheChosenCodecs()
@@ -213,7 +217,7 @@ private slots:
         Press(window, "ConvFileBtn");
         QTRY_COMPARE_WITH_TIMEOUT(ButtonsEnabled(window), Idle, 60000);
         QCOMPARE(Marks(window), QList<int>{TImageList::Converted});
-        const QString toolTip = window->FileListView->topLevelItem(0)->toolTip(0);
+        const QString toolTip = RowStatus(window, 0);
         QVERIFY2(toolTip.startsWith("The output plays 0.") && toolTip.contains(" of the source's 3."),
                  qPrintable(toolTip));
         QCOMPARE(fixture.Notifier.Notices.size(), 1);
@@ -247,7 +251,7 @@ private slots:
         unpaused.close();
 
         Press(window, "ConvFileBtn"); // everything done: all again
-        QTRY_VERIFY_WITH_TIMEOUT(window->JvEditCmdMsg->text().startsWith("frame="), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->BatchRows->At(0).percent > 0, 60000); // the converter reports
         const QList<qint64> children = ChildProcesses(QCoreApplication::applicationPid(), source.toUtf8());
         QCOMPARE(children.size(), 1);
         const qint64 converter = children[0];

@@ -42,9 +42,9 @@ class TestBatchFit : public QObject, BatchWindowSetup {
         ClipOptions options;
         options.fileName = "film.mkv";
         // Lossless, so that its own bitrate is above what the target leaves.
-        options.seconds = 30;
-        options.width = 640;
-        options.height = 480;
+        options.seconds = 60;
+        options.width = 1280;
+        options.height = 720;
         options.extraArguments = {"-preset", "ultrafast", "-qp", "0"};
         AddRow(window, MakeClip(files->path(), options));
     }
@@ -72,9 +72,9 @@ private slots:
         QTRY_COMPARE(ButtonsEnabled(window), Idle);
         QCOMPARE(converter->Runs(), 2);
         QCOMPARE(Marks(window), QList<int>{TImageList::ConversionFailed});
-        QVERIFY2(window->FileListView->topLevelItem(0)->toolTip(0).startsWith(
+        QVERIFY2(RowStatus(window, 0).startsWith(
                      "The output takes 10.50 MB, over its 10 MB target even when encoded a second time."),
-                 qPrintable(window->FileListView->topLevelItem(0)->toolTip(0)));
+                 qPrintable(RowStatus(window, 0)));
         // Never left behind under a name that passes for a fitting output.
         QVERIFY(!QFile::exists(files->filePath("film.mp4")));
         QCOMPARE(ErrorTexts(fixture->Shown), QStringList());
@@ -95,9 +95,9 @@ private slots:
         const qint64 first = VideoKilobits(converter->Arguments(1));
         const qint64 second = VideoKilobits(converter->Arguments(2));
         QVERIFY2(first > 0 && second < first * 10 / 11, qPrintable(QStringLiteral("%1k, then %2k").arg(first).arg(second)));
-        QVERIFY2(window->FileListView->topLevelItem(0)->toolTip(0).contains(
+        QVERIFY2(RowStatus(window, 0).contains(
                      "the first encode took 11 MB, over its 10 MB target."),
-                 qPrintable(window->FileListView->topLevelItem(0)->toolTip(0)));
+                 qPrintable(RowStatus(window, 0)));
         QCOMPARE(QFileInfo(files->filePath("film.mp4")).size(), 9000000);
     }
 

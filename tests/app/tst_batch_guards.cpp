@@ -48,12 +48,23 @@ class TestBatchGuards : public QObject, BatchWindowSetup {
     }
     QString output(int run) const { return QString::fromUtf8(converter->Arguments(run).constLast()); }
 
+    // The close box, the tool bar's Quit or the tray menu's.
+    void quit(const QString& how)
+    {
+        if (how == "close box")
+            window->close();
+        else if (how == "tool bar")
+            Press(window, "QuitBtn");
+        else
+            window->JvPopupMenu->findChild<QAction*>("Quit1")->trigger();
+    }
+
     // Starts a batch of three rows and waits until row 0 reports progress.
     void startThreeRows()
     {
         addSources({"a.avi", "b.avi", "c.avi"});
         Press(window, "ConvFileBtn");
-        QTRY_COMPARE(window->JvEditCmdMsg->text(), QString(Progress));
+        QTRY_VERIFY(StatusShows(window, "File 1 of 3: a.avi, 75 %"));
     }
 
 private slots:
@@ -135,7 +146,7 @@ private slots:
                                + "\\0y\" cannot be used: its name holds a NUL character (shown as \\0), which no file "
                                  "name may contain. Choose the output folder again.";
         for (int row = 0; row < 2; ++row)
-            QCOMPARE(window->FileListView->topLevelItem(row)->toolTip(0), reason);
+            QCOMPARE(RowStatus(window, row), reason);
         QCOMPARE(ErrorTexts(fixture->Shown), QStringList());
         QTest::qWait(50);
         QCOMPARE(converter->Runs(), 0);
@@ -146,6 +157,7 @@ private slots:
     void closingAndDestroyingAtOnceStillStopsTheConverter()
     {
         startThreeRows();
+        DialogSeam::AnswerNext(StopAndQuitAnswer);
         window->close();
         powerOff.reset();
         fixture->Stop();
@@ -169,14 +181,8 @@ private slots:
         QFETCH(QString, how);
         window->JvCheckBox->setChecked(true);
         startThreeRows();
-        QTimer::singleShot(0, window, [this, how] {
-            if (how == "close box")
-                window->close();
-            else if (how == "tool bar")
-                Press(window, "QuitBtn");
-            else
-                window->JvPopupMenu->findChild<QAction*>("Quit1")->trigger();
-        });
+        DialogSeam::AnswerNext(StopAndQuitAnswer);
+        QTimer::singleShot(0, window, [this, how] { quit(how); });
         QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(3); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!window->isVisible());
@@ -188,6 +194,52 @@ private slots:
         QCOMPARE(powerOff->asked, 0);
         QVERIFY(powerOff->calls.isEmpty());
         QCOMPARE(ErrorTexts(fixture->Shown), QStringList());
+    }
+
+    // Every way of quitting asks while a batch runs; only "Stop the
+    // conversion and quit" ends it. Without a tray showing the icon, "Keep
+    // converting" cannot hide the window: it stays, as after Cancel.
+    void quittingDuringABatchAsks_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("answer");
+        for (const char* how : {"close box", "tool bar", "tray menu"})
+            for (const char* answer : {StopAndQuitAnswer, KeepConvertingAnswer, CancelAnswer})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(how, answer))) << how << answer;
+    }
+    void quittingDuringABatchAsks()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, answer);
+        startThreeRows();
+        const qsizetype shownBefore = fixture->Shown.size();
+        DialogSeam::AnswerNext(answer);
+        quit(how);
+        QCOMPARE(fixture->Shown.size(), shownBefore + 1);
+        QCOMPARE(fixture->Shown.constLast().kind, QString("question"));
+        if (answer == StopAndQuitAnswer) {
+            QVERIFY(!window->isVisible());
+            QCOMPARE(ButtonsEnabled(window), Idle);
+            QTRY_COMPARE(converter->Read("input.1"), QByteArray("q"));
+            return;
+        }
+        QVERIFY(window->isVisible());
+        QCOMPARE(ButtonsEnabled(window), Running);
+        QTest::qWait(50);
+        QCOMPARE(converter->Read("input.1"), QByteArray());
+        converter->Put("release");
+        QTRY_COMPARE(ButtonsEnabled(window), Idle);
+        QCOMPARE(Marks(window), QList<int>(3, TImageList::Converted));
+    }
+
+    // Without a batch there is nothing to lose: no question.
+    void quittingWhenIdleAsksNothing()
+    {
+        addSources({"a.avi"});
+        Press(window, "QuitBtn");
+        QVERIFY(!window->isVisible());
+        for (const DialogSeam::Shown& shown : fixture->Shown)
+            QVERIFY(shown.kind != "question");
     }
 
     // The row being converted keeps the command line it started with; the
@@ -255,7 +307,7 @@ private slots:
             marks[row] = TImageList::Converted;
         marks[failingRow] = TImageList::ConversionFailed;
         QCOMPARE(Marks(window), marks);
-        QCOMPARE(window->FileListView->topLevelItem(failingRow)->toolTip(0), QString("database is locked"));
+        QCOMPARE(RowStatus(window, failingRow), QString("database is locked"));
         QCOMPARE(ErrorTexts(fixture->Shown), QStringList{"database is locked."});
         QCOMPARE(converter->Runs(), failingRow);
         QVERIFY(!window->JvTimer->isActive());
@@ -270,7 +322,7 @@ private slots:
         QTRY_COMPARE(ButtonsEnabled(window), Idle);
         QCOMPARE(converter->Runs(), 3);
         QCOMPARE(Marks(window), QList<int>(3, TImageList::Converted));
-        QCOMPARE(window->FileListView->topLevelItem(failingRow)->toolTip(0), QString());
+        QCOMPARE(RowStatus(window, failingRow), QString());
     }
 };
 

@@ -21,7 +21,7 @@ QAction* ListAction(TFFmpegFrm* window, const char* name)
     qFatal("no action %s", name);
 }
 
-QString ToolTip(TFFmpegFrm* window, int row) { return window->FileListView->topLevelItem(row)->toolTip(0); }
+QString ToolTip(TFFmpegFrm* window, int row) { return RowStatus(window, row); }
 
 void Select(TFFmpegFrm* window, const QList<int>& rows)
 {

@@ -26,7 +26,8 @@ QAction* Action(QWidget* menuOrList, const char* name)
     qFatal("no action %s", name);
 }
 
-QString ToolTip(TFFmpegFrm* window, int row) { return window->FileListView->topLevelItem(row)->toolTip(0); }
+// The row's tool tip after its first line, the source's full path.
+QString ToolTip(TFFmpegFrm* window, int row) { return RowStatus(window, row); }
 
 } // namespace
 
@@ -47,7 +48,7 @@ class TestBatchPause : public QObject, BatchWindowSetup {
     {
         addSources(rows);
         Press(window, "ConvFileBtn");
-        QTRY_COMPARE(window->JvEditCmdMsg->text(), QString(Progress));
+        QTRY_VERIFY(StatusShows(window, QStringLiteral("File 1 of %1: 0.avi, 75 %").arg(rows)));
     }
     void pauseAndWaitUntilStopped(int run)
     {
@@ -92,6 +93,8 @@ private slots:
         QCOMPARE(trayPause()->text(), QString("Resume"));
         QCOMPARE(pauseButton()->toolTip(), QString("Resume video file conversion"));
         QCOMPARE(ToolTip(window, 0), QString("Paused"));
+        QCOMPARE(Marks(window), (QList<int>{TImageList::Pause, TImageList::Added}));
+        QCOMPARE(window->JvEditCmdMsg->text(), QString("Paused: file 1 of 2"));
         QCOMPARE(window->JvTrayIcon->Hint(), QString("Movarin\nPaused"));
         QCOMPARE(window->JvTrayIcon->IconIndex(), int(TImageList::Pause));
         QVERIFY(!window->JvTimer->isActive());
@@ -105,6 +108,8 @@ private slots:
         QCOMPARE(pauseButton()->text(), QString("Pause"));
         QCOMPARE(trayPause()->text(), QString("Pause"));
         QCOMPARE(ToolTip(window, 0), QString());
+        QCOMPARE(Marks(window), (QList<int>{TImageList::Converting, TImageList::Added}));
+        QVERIFY(StatusShows(window, "File 1 of 2: 0.avi, 75 %"));
         QCOMPARE(window->JvTrayIcon->Hint(), QString("Movarin\nFile 1 of 2"));
         QVERIFY(window->JvTimer->isActive());
         QVERIFY(fixture->SleepLock.Held);
@@ -133,9 +138,11 @@ private slots:
         pauseAndWaitUntilStopped(1);
         if (how == "stop")
             Press(window, "StopConvBtn");
-        else if (how == "close box")
-            window->close();
         else
+            DialogSeam::AnswerNext(StopAndQuitAnswer);
+        if (how == "close box")
+            window->close();
+        else if (how == "tray quit")
             Action(window->JvPopupMenu, "Quit1")->trigger();
         QCOMPARE(ButtonsEnabled(window), Idle);
         QTRY_COMPARE_WITH_TIMEOUT(converter->Read("input.1"), QByteArray("q"), 5000);
@@ -186,7 +193,8 @@ private slots:
         QTRY_VERIFY(window->JvCreateProcess->Paused());
         QTRY_COMPARE(ChildProcesses(QCoreApplication::applicationPid(), files->path().toUtf8()).size(), 1);
         QTRY_VERIFY(GroupSuspended(ChildProcesses(QCoreApplication::applicationPid(), files->path().toUtf8()).value(0)));
-        QCOMPARE(Marks(window), (QList<int>{TImageList::Converted, TImageList::Converting}));
+        QCOMPARE(Marks(window), (QList<int>{TImageList::Converted, TImageList::Pause}));
+        QCOMPARE(window->JvEditCmdMsg->text(), QString("Paused: file 2 of 2"));
         QVERIFY(!window->JvTimer->isActive());
         pauseButton()->click();
         QTRY_COMPARE(converter->Runs(), 2);
@@ -202,11 +210,14 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QList<int>>("marks");
         QTest::addColumn<int>("powerOffs");
+        QTest::addColumn<QString>("summary");
         const int done = TImageList::Converted;
         const int waiting = TImageList::Added;
-        QTest::newRow("tray, rows left") << "tray" << 3 << QList<int>{done, waiting, waiting} << 0;
-        QTest::newRow("list, rows left") << "list" << 2 << QList<int>{done, waiting} << 0;
-        QTest::newRow("the last row") << "tray" << 1 << QList<int>{done} << 1;
+        QTest::newRow("tray, rows left") << "tray" << 3 << QList<int>{done, waiting, waiting} << 0
+                                         << "1 file converted; 2 files still waiting";
+        QTest::newRow("list, rows left") << "list" << 2 << QList<int>{done, waiting} << 0
+                                         << "1 file converted; 1 file still waiting";
+        QTest::newRow("the last row") << "tray" << 1 << QList<int>{done} << 1 << "1 file converted";
     }
     void stopAfterTheCurrentFile()
     {
@@ -214,6 +225,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QList<int>, marks);
         QFETCH(int, powerOffs);
+        QFETCH(QString, summary);
         window->JvCheckBox->setChecked(true);
         startBatch(rows);
         QAction* item = Action(menu == "tray" ? static_cast<QWidget*>(window->JvPopupMenu) : window->FileListView,
@@ -227,7 +239,9 @@ private slots:
         QCOMPARE(converter->Runs(), 1);
         QCOMPARE(powerOff->calls.size(), powerOffs);
         QCOMPARE(fixture->Notifier.Notices.size(), 1 - powerOffs);
-        QCOMPARE(window->JvEditCmdMsg->text(), QString());
+        if (powerOffs == 0)
+            QCOMPARE(fixture->Notifier.Notices[0].body, summary);
+        QCOMPARE(window->JvEditCmdMsg->text(), summary);
         QVERIFY(!item->isChecked()); // it was for that batch only
     }
 };

@@ -77,6 +77,22 @@ inline QList<bool> ButtonsEnabled(TFFmpegFrm* window)
 inline const QList<bool> Idle{true, true, true, true, true, true};
 inline const QList<bool> Running{false, false, false, false, false, true};
 
+// The status line begins so: "File 1 of 2: a.avi, 75 %" is followed by an
+// estimate once the batch has run a few seconds.
+inline bool StatusShows(TFFmpegFrm* window, const QString& start)
+{
+    return window->JvEditCmdMsg->text().startsWith(start);
+}
+
+// A row's tool tip after its first line, which is the source's full path.
+inline QString RowStatus(TFFmpegFrm* window, int row, int column = 0)
+{
+    const QString toolTip = window->FileListView->topLevelItem(row)->toolTip(column);
+    if (!toolTip.startsWith(window->BatchRows->At(row).source))
+        return "(no path first) " + toolTip;
+    return toolTip.section('\n', 1);
+}
+
 inline void Press(TFFmpegFrm* window, const char* button) { window->findChild<QToolButton*>(button)->click(); }
 
 // A stand-in for the converter at <test program>/bin/ffmpeg, steered through

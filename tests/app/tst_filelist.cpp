@@ -11,8 +11,11 @@
 #include "media/MediaInfoDll.h"
 #include "batch/BatchRows.h"
 
+#include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -244,6 +247,24 @@ private slots:
         QCOMPARE(filter.mid(filter.size() - 2), (QStringList{"All files", "*"}));
     }
 
+    // Add opens where files were last chosen, also after a restart; a
+    // cancelled dialog moves nothing.
+    void addOpensInTheFolderLastUsed()
+    {
+        QTemporaryDir kept;
+        {
+            ProgramFixture fixture(kept.path());
+            TFFmpegFrm* window = fixture.Start();
+            AddFile(window, m_withAudio);
+            QCOMPARE(fixture.Shown[0].startFolder, QString()); // never used: the dialog's own choice
+            AddFile(window, std::nullopt);
+            QCOMPARE(fixture.Shown[1].startFolder, m_clips.path());
+        }
+        ProgramFixture restarted(kept.path());
+        AddFile(restarted.Start(), std::nullopt);
+        QCOMPARE(restarted.Shown.constLast().startFolder, m_clips.path());
+    }
+
     void cancellingChangesNothing()
     {
         ProgramFixture fixture;
@@ -332,6 +353,107 @@ private slots:
         QCOMPARE(window->FileListView->topLevelItemCount(), 0);
         QCOMPARE(PanelValues(window), EmptiedPanel);
         QCOMPARE(window->JvEditNumb->text(), QString("-1"));
+    }
+
+    // The panel never describes a file that has left the list; a file
+    // listed twice is still there after one of its rows goes.
+    void deletingThePanelsFileEmptiesIt()
+    {
+        ProgramFixture fixture;
+        TFFmpegFrm* window = fixture.Start();
+        AddFile(window, m_withAudio);
+        AddFile(window, m_videoOnly);
+        AddFile(window, m_videoOnly);
+        const QStringList showingVideoOnly = PanelValues(window);
+        ClickRow(window, 2);
+        window->DelFileBtn->click();
+        QCOMPARE(PanelValues(window), showingVideoOnly);
+        ClickRow(window, 1);
+        window->DelFileBtn->click();
+        QCOMPARE(window->FileListView->topLevelItemCount(), 1);
+        QCOMPARE(PanelValues(window), EmptiedPanel);
+    }
+
+    // The list's menu offers only what applies where it was opened: on a
+    // row, Convert again for a row that has been converted or tried, Remove
+    // for any; beside the rows neither, whatever is still selected; during
+    // a batch neither.
+    void listMenuOffersWhatApplies_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("onRow");
+        QTest::addColumn<bool>("batchRuns");
+        QTest::addColumn<bool>("convertAgain");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("waiting row") << int(TRowState::Waiting) << true << false << false << true;
+        QTest::newRow("converted row") << int(TRowState::Completed) << true << false << true << true;
+        QTest::newRow("failed row") << int(TRowState::Failed) << true << false << true << true;
+        QTest::newRow("beside the rows") << int(TRowState::Completed) << false << false << false << false;
+        QTest::newRow("during a batch") << int(TRowState::Completed) << true << true << false << false;
+    }
+    void listMenuOffersWhatApplies()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, onRow);
+        QFETCH(bool, batchRuns);
+        QFETCH(bool, convertAgain);
+        QFETCH(bool, remove);
+        ProgramFixture fixture;
+        TFFmpegFrm* window = fixture.Start();
+        AddFile(window, m_withAudio);
+        AddFile(window, m_videoOnly);
+        if (state == int(TRowState::Completed))
+            window->BatchRows->Finish(0, {TRowOutcome::TKind::Completed, QString(), std::nullopt, false});
+        else if (state == int(TRowState::Failed))
+            window->BatchRows->Finish(0, {TRowOutcome::TKind::Failed, "it failed", std::nullopt, false});
+        ClickRow(window, 0); // selected either way
+        if (batchRuns)
+            TFFmpegFunc().LockButtons();
+        QWidget* viewport = window->FileListView->viewport();
+        const QPoint at = onRow ? window->FileListView->visualItemRect(window->FileListView->topLevelItem(0)).center()
+                                : QPoint(20, viewport->height() - 5);
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent menuKey(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &menuKey);
+        QTRY_VERIFY(window->FileListMenu->isVisible());
+        window->FileListMenu->hide();
+        QCOMPARE(window->ConvertAgain1->isEnabled(), convertAgain);
+        QCOMPARE(window->RemoveFile1->isEnabled(), remove);
+        QVERIFY(window->StopAfterFile1->isEnabled());
+        if (batchRuns)
+            TFFmpegFunc().UnlockButtons();
+    }
+
+    // A long path shows its beginning and its file name; the tool tip
+    // begins with all of it.
+    void longNamesCanBeReadInFull()
+    {
+        QTemporaryDir deep;
+        const QString folder = deep.filePath("a folder with a rather long name/and another one below it/and one more");
+        QVERIFY(QDir().mkpath(folder));
+        ClipOptions clip;
+        clip.fileName = "the holiday by the sea, second week, evening.mp4";
+        const QString path = MakeClip(folder, clip);
+        ProgramFixture fixture;
+        TFFmpegFrm* window = fixture.Start();
+        AddFile(window, path);
+        QCOMPARE(window->FileListView->textElideMode(), Qt::ElideMiddle);
+        for (int column = 0; column < window->FileListView->columnCount(); ++column)
+            QCOMPARE(window->FileListView->topLevelItem(0)->toolTip(column).section('\n', 0, 0), path);
+    }
+
+    // A list long enough for the scroll bar still shows the whole Percent
+    // column beside it.
+    void columnsFitBesideTheScrollBar()
+    {
+        ProgramFixture fixture;
+        TFFmpegFrm* window = fixture.Start();
+        for (int row = 0; row < 40; ++row)
+            window->BatchRows->Append(TBatchRow{m_withAudio});
+        QTRY_VERIFY(window->FileListView->verticalScrollBar()->isVisible());
+        QVERIFY2(window->FileListView->header()->length() <= window->FileListView->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(window->FileListView->header()->length())
+                                .arg(window->FileListView->viewport()->width())));
     }
 
     void deleteOnAnEmptyListStillEmptiesThePanel()

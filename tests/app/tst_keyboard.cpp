@@ -128,6 +128,31 @@ private slots:
         QCOMPARE(fixture->Shown.size(), shown + 1);
     }
 
+    // Ctrl+Q asks during a batch as the close box does.
+    void ctrlQDuringABatchAsks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("stop and quit") << QString(StopAndQuitAnswer) << true;
+        QTest::newRow("keep converting") << QString(KeepConvertingAnswer) << false;
+        QTest::newRow("cancel") << QString(CancelAnswer) << false;
+    }
+    void ctrlQDuringABatchAsks()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, quits);
+        addSource("a.avi");
+        startWithKeyboard();
+        DialogSeam::AnswerNext(answer);
+        type(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(fixture->Shown.constLast().kind, QString("question"));
+        QCOMPARE(window->isVisible(), !quits);
+        QCOMPARE(ButtonsEnabled(window), quits ? Idle : Running);
+        if (!quits)
+            converter->Put("release");
+        QTRY_COMPARE(ButtonsEnabled(window), Idle);
+    }
+
     void ctrlQQuits()
     {
         type(Qt::Key_Q, Qt::ControlModifier);

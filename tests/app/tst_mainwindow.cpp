@@ -202,7 +202,9 @@ private slots:
         for (const QAction* item : window->FileListView->actions())
             listMenu << (item->isSeparator() ? QString("-") : item->text());
         QCOMPARE(listMenu, (QStringList{"Convert again", "Remove", "-", "Stop after the current file"}));
-        QCOMPARE(window->FileListView->contextMenuPolicy(), Qt::ActionsContextMenu);
+        // The list opens a menu of these actions, enabled where it opens.
+        QCOMPARE(window->FileListView->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(window->FileListMenu->actions(), window->FileListView->actions());
     }
 
     void tabOrderFollowsTheWindowsReadingOrder()

@@ -169,7 +169,7 @@ private slots:
         Press(window, "ConvFileBtn");
         QVERIFY(!window->FactsReader->Idle());
         QTRY_VERIFY2(Marks(window).constFirst() == int(TImageList::Converted),
-            qPrintable(window->FileListView->topLevelItem(0)->toolTip(0)));
+            qPrintable(RowStatus(window, 0)));
         QCOMPARE(window->FileListView->topLevelItem(0)->text(1), QString("mp4"));
         QTRY_COMPARE(Marks(window).at(1), int(TImageList::Converted));
         Press(window, "StopConvBtn");

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString ToolTip(TFFmpegFrm* window, int row) { return window->FileListView->topLevelItem(row)->toolTip(0); }
+QString ToolTip(TFFmpegFrm* window, int row) { return RowStatus(window, row); }
 
 // The user picks the n-th choice from the list with the keyboard.
 void ChoosePlacement(TFFmpegFrm* window, int choice)

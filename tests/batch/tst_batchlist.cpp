@@ -213,6 +213,10 @@ private slots:
         }
     }
 
+    // The tool tip after its first line, the full path, which may itself
+    // hold a line feed.
+    static QString AfterPath(const TBatchRow& row) { return ShownToolTip(row).mid(row.source.size() + 1); }
+
     // What each kept row becomes when the program starts again.
     void restoredRows_data()
     {
@@ -231,7 +235,7 @@ private slots:
         QTest::newRow("waiting") << Row("/videos/a.avi", TRowState::Waiting) << true << int(TRowState::Waiting)
                                  << QString() << QStringList();
         QTest::newRow("completed, warning and notes kept") << FullRow() << true << int(TRowState::Completed)
-                                                           << ShownToolTip(FullRow()) << QStringList();
+                                                           << AfterPath(FullRow()) << QStringList();
         QTest::newRow("converting: interrupted, output goes")
             << converting << true << int(TRowState::Failed) << interrupted << QStringList{"/out/a.mp4"};
         QTest::newRow("converting over a file that was there: it stays")
@@ -240,7 +244,7 @@ private slots:
         TBatchRow trashed = FullRow();
         trashed.sourceInTrash = "/home/u/.local/share/Trash/files/clip.avi";
         QTest::newRow("completed, its source sent to the trash") << trashed << false << int(TRowState::Completed)
-                                                                 << ShownToolTip(trashed) << QStringList();
+                                                                 << AfterPath(trashed) << QStringList();
         TBatchRow failedThenTrashedElsewhere = trashed;
         failedThenTrashedElsewhere.state = TRowState::Waiting;
         QTest::newRow("waiting, its source gone") << failedThenTrashedElsewhere << false << int(TRowState::Failed)
@@ -256,7 +260,9 @@ private slots:
             RestoreBatchRows({kept}, [&](const QString& source) { return source == kept.source && sourceExists; });
         QCOMPARE(restored.rows.size(), 1);
         QTEST(int(restored.rows[0].state), "state");
-        QTEST(ShownToolTip(restored.rows[0]), "toolTip");
+        // The tool tip's first line is the full path.
+        QVERIFY(ShownToolTip(restored.rows[0]).startsWith(kept.source));
+        QTEST(AfterPath(restored.rows[0]), "toolTip");
         QTEST(restored.unfinishedOutputs, "removed");
         QCOMPARE(restored.rows[0].source, kept.source);
     }

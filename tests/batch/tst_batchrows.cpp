@@ -255,7 +255,7 @@ private slots:
         rows.Requeue(0);
         QCOMPARE(rows.At(0).state, TRowState::Waiting);
         QCOMPARE(rows.At(0).percent, qint64(0));
-        QCOMPARE(ShownToolTip(rows.At(0)), QString());
+        QCOMPARE(ShownToolTip(rows.At(0)), rows.At(0).source); // the path alone
         QCOMPARE(rows.Messages(0), QStringList());
         QCOMPARE(rows.At(0).playingTime, QString("00:03:20"));
     }

@@ -137,6 +137,18 @@ private slots:
         QVERIFY2(made.succeeded(), made.output.constData());
     }
 
+    // A size target needs the playing time and the picture's own bitrate,
+    // which Matroska keeps for no stream: it is the file's less the sound's.
+    void matroskaSourceTellsItsPlayingTimeAndPictureBitrate()
+    {
+        const TSourceFacts facts = ReadSourceFacts(InFolder("film.mkv"));
+        QVERIFY2(qAbs(facts.playingTimeMs - 1000) <= 100, qPrintable(QString::number(facts.playingTimeMs)));
+        const qint64 fileBitRate = QFileInfo(InFolder("film.mkv")).size() * 8 * 1000 / facts.playingTimeMs;
+        QVERIFY(facts.picture);
+        QVERIFY2(facts.picture->bitRate > 0 && facts.picture->bitRate <= fileBitRate,
+                 qPrintable(QStringLiteral("%1 of %2").arg(facts.picture->bitRate).arg(fileBitRate)));
+    }
+
     void outputHoldsWhatItsContainerCan_data()
     {
         QTest::addColumn<Case>("conversion");
