@@ -156,7 +156,7 @@ void TFFmpegFrm::OutputPlacementBoxChange() { WithController([](TFFmpegFunc& c) 
 void TFFmpegFrm::TrashSourcesBoxClick() { WithController([](TFFmpegFunc& c) { c.SaveTrashChoice(); }); }
 void TFFmpegFrm::SelectorChange(TJvComboBox* selector)
 {
-    WithController([selector](TFFmpegFunc& c) { c.SaveSelectedIndex(selector); });
+    WithController([selector](TFFmpegFunc& c) { c.ChooseOption(selector); });
 }
 void TFFmpegFrm::JvEditNumbChange() { WithController([](TFFmpegFunc& c) { c.ConvertCurrentFile(); }); }
 void TFFmpegFrm::JvCreateProcessRead(const QByteArray& line, bool startsOnNewLine)

@@ -45,14 +45,38 @@ QString RefusalText(int refused, int fileCount, const QString& firstSourcePath, 
         .arg(Files(fileCount), ahead ? "would be refused" : "refused", QFileInfo(firstSourcePath).fileName(), reason);
 }
 
+std::optional<QString> RefusalsAheadText(const QList<TBatchRow>& rows, const TChoices& choices,
+                                        const QualityArguments& quality)
+{
+    int refused = 0;
+    QString firstSource;
+    QString firstReason;
+    for (const TBatchRow& row : rows) {
+        if (!row.facts)
+            continue;
+        try {
+            PlanConversion(*row.facts, choices, quality);
+        } catch (const EChoiceConflict& conflict) {
+            if (refused++ == 0) {
+                firstSource = row.source;
+                firstReason = QString::fromUtf8(conflict.what());
+            }
+        }
+    }
+    if (refused == 0)
+        return std::nullopt;
+    return RefusalText(refused, rows.size(), firstSource, firstReason, true);
+}
+
 std::optional<QString> RenamedOutputName(const TBatchRow& row)
 {
     if (row.output.isEmpty())
         return std::nullopt;
-    const QString written = QFileInfo(row.output).fileName();
-    if (written == SourceBaseName(row.source) + ".mp4")
+    // The container decides the extension; the name alone tells a renaming.
+    const QFileInfo written(row.output);
+    if (written.completeBaseName() == SourceBaseName(row.source))
         return std::nullopt;
-    return written;
+    return written.fileName();
 }
 
 TBatchSummary SummarizeRows(const QList<TBatchRow>& rows)

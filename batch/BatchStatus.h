@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchRow.h"
+#include "batch/ConversionPlan.h"
 
 #include <QList>
 #include <QString>
@@ -27,6 +28,12 @@ std::optional<QString> RenamedOutputName(const TBatchRow& row);
 // <reason>" while choosing, "1 of 5 files refused (clip.mkv): <reason>" once
 // the batch has tried them.
 QString RefusalText(int refused, int fileCount, const QString& firstSourcePath, const QString& reason, bool ahead);
+
+// What RefusalText says while choosing, for the listed rows the conversion
+// plan would refuse with these choices; nothing when it takes them all. Rows
+// whose source is not read yet are left out rather than guessed at.
+std::optional<QString> RefusalsAheadText(const QList<TBatchRow>& rows, const TChoices& choices,
+                                         const QualityArguments& quality);
 
 // What the rows show at the end of a batch.
 struct TBatchSummary {

@@ -74,11 +74,44 @@ InfoPanelValues MakeInfoPanelValues(const FileProperty& property)
     lines[8] = width + 'x' + FromLibrary(property(Video, "Height"));
     lines[9] = FromLibrary(property(Video, "FrameRate/String"));
     lines[10] = FromLibrary(property(Video, "DisplayAspectRatio/String"));
-    lines[12] = codec(Audio);
+    lines[AudioLine] = codec(Audio);
     lines[13] = FromLibrary(property(Audio, "BitRate/String"));
     lines[14] = FromLibrary(property(Audio, "Channel(s)/String"));
     lines[15] = FromLibrary(property(Audio, "SamplingRate/String"));
     return lines;
+}
+
+namespace {
+
+constexpr qsizetype SoundLineFits = 40; // characters the panel's value column shows at its usual width
+
+QString TrackText(const TSoundTrackWords& track)
+{
+    QString text = track.format;
+    switch (track.channels) {
+    case 0: break;
+    case 1: text += " 1.0"; break;
+    case 2: text += " 2.0"; break;
+    case 6: text += " 5.1"; break;
+    case 8: text += " 7.1"; break;
+    default: text += QStringLiteral(" %1 ch").arg(track.channels);
+    }
+    if (!track.language.isEmpty())
+        text += " (" + track.language + ')';
+    return text;
+}
+
+} // namespace
+
+QString SoundTracksText(const QList<TSoundTrackWords>& tracks)
+{
+    QStringList texts;
+    for (const TSoundTrackWords& track : tracks)
+        texts << TrackText(track);
+    const QString all = texts.join(" + ");
+    if (all.size() <= SoundLineFits || texts.size() < 2)
+        return all;
+    return QStringLiteral("%1 + %2 more tracks").arg(texts.first()).arg(texts.size() - 1);
 }
 
 InfoPanelValues EmptyInfoPanelValues()

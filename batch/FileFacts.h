@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -43,12 +44,25 @@ using FileProperty = std::function<QByteArray(int streamKind, const char* parame
 FileRowTexts MakeFileRowTexts(const FileProperty& property);
 
 inline constexpr int InfoPanelLineCount = 16;
+inline constexpr int AudioLine = 12; // the first sound track's codec, or every track
 
 // The value of every information-panel line; no value for the caption line 0
 // and the headings 5 and 11. Properties are asked for in the order the panel
 // lists them.
 using InfoPanelValues = std::array<std::optional<QString>, InfoPanelLineCount>;
 InfoPanelValues MakeInfoPanelValues(const FileProperty& property);
+
+// One sound track as the panel names it.
+struct TSoundTrackWords {
+    QString format;   // "AAC", "AC-3"
+    int channels = 0; // 0 when unknown
+    QString language; // "eng"; empty when unknown
+};
+
+// The audio line for a file with more than one sound track: each track as
+// "AAC 5.1 (eng)", joined by " + "; when that would not fit the panel, the
+// first track and a count: "AAC 5.1 (eng) + 4 more tracks".
+QString SoundTracksText(const QList<TSoundTrackWords>& tracks);
 
 // The panel after it was emptied: an empty text on every value line.
 InfoPanelValues EmptyInfoPanelValues();

@@ -8,6 +8,27 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// The first track alone is what the panel's audio lines describe; with
+// more, the audio line names each of them.
+void NameEverySoundTrack(MediaInfoQuery& query, InfoPanelValues& panel)
+{
+    using MediaInfoStream::Audio;
+    using MediaInfoStream::General;
+    const int count = query.Get(General, "AudioCount").toInt();
+    if (count < 2)
+        return;
+    QList<TSoundTrackWords> tracks;
+    for (int track = 0; track < count; ++track)
+        tracks << TSoundTrackWords{QString::fromUtf8(query.Get(Audio, track, "Format")),
+                                   query.Get(Audio, track, "Channel(s)").toInt(),
+                                   QString::fromUtf8(query.Get(Audio, track, "Language/String3"))};
+    panel[AudioLine] = SoundTracksText(tracks);
+}
+
+} // namespace
+
 TSourceReading ReadSource(const QString& path)
 {
     // Taken first: a file that changes while it is read then no longer
@@ -19,8 +40,9 @@ TSourceReading ReadSource(const QString& path)
                const FileProperty property = [&query](int kind, const char* parameter) {
                    return query.Get(kind, parameter);
                };
-               return TSourceReading{MakeInfoPanelValues(property), ReadSourceFacts(query), MakeFileRowTexts(property),
-                                     stamp};
+               InfoPanelValues panel = MakeInfoPanelValues(property);
+               NameEverySoundTrack(query, panel);
+               return TSourceReading{panel, ReadSourceFacts(query), MakeFileRowTexts(property), stamp};
            })
         .value_or(TSourceReading());
 }

@@ -100,6 +100,8 @@ struct TFFmpegFrmComponents {
     int RefusedRows = 0;
     QString FirstRefusedSource;
     QString FirstRefusal;
+    // The warning the status line shows about the current choices, if any.
+    QString RefusalsAhead;
     // The file the information panel describes; empty when it is blank.
     QString InfoPanelSource;
     // Files handed over while a batch ran, added when it has ended.

@@ -53,6 +53,10 @@ public:
     void LoadAdoFreqList() { LoadOptionList(AdoFreq); }
     void LoadAllOptionLists();
     void SaveSelectedIndex(TJvComboBox* selector);
+    // Saves the user's choice and tells at once which listed rows it would
+    // have refused.
+    void ChooseOption(TJvComboBox* selector);
+    void SayRefusalsAhead();
     // The nine choices as the user sees them, with their fragments, in the
     // order the converter receives them.
     TChoices GetChosenOptions();

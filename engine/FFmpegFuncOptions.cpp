@@ -1,5 +1,7 @@
 // The option selectors: filling, restoring and saving the choices, and the
 // command fragment each choice stands for.
+#include "batch/BatchRows.h"
+#include "batch/BatchStatus.h"
 #include "batch/CommandLine.h"
 #include "batch/SourceFiles.h"
 #include "components/Dialogs.h"
@@ -13,6 +15,8 @@
 
 #include <QHash>
 #include <QLineEdit>
+
+#include <map>
 
 void TFFmpegFunc::LoadAllOptionLists()
 {
@@ -86,6 +90,32 @@ int TFFmpegFunc::GetSavedIndex(int tag)
 void TFFmpegFunc::SaveSelectedIndex(TJvComboBox* selector)
 {
     RunStatement(Statements::UpdateSavedIndex(selector->SelectedPosition(), selector->Tag));
+}
+
+void TFFmpegFunc::ChooseOption(TJvComboBox* selector)
+{
+    SaveSelectedIndex(selector);
+    SayRefusalsAhead();
+}
+
+// A choice the plan would refuse for listed rows is told when it is made,
+// not first at Convert; the choice itself stays as the user made it.
+void TFFmpegFunc::SayRefusalsAhead()
+{
+    std::map<std::pair<QByteArray, QString>, std::optional<QByteArray>> asked; // one query per level and encoder
+    const QualityArguments quality = [this, &asked](const QByteArray& level, const QString& encoder) {
+        const auto key = std::make_pair(level, encoder);
+        auto found = asked.find(key);
+        if (found == asked.end())
+            found = asked.emplace(key, GetQualityCmd(level, encoder)).first;
+        return found->second;
+    };
+    const std::optional<QString> refusals = RefusalsAheadText(BatchRows.All(), GetChosenOptions(), quality);
+    if (refusals)
+        JvEditCmdMsg->setText(*refusals);
+    else if (JvEditCmdMsg->text() == FFmpegFrm->RefusalsAhead)
+        JvEditCmdMsg->clear(); // the warning no longer holds
+    FFmpegFrm->RefusalsAhead = refusals.value_or(QString());
 }
 
 TChoices TFFmpegFunc::GetChosenOptions()

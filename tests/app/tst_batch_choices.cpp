@@ -88,6 +88,28 @@ private slots:
         QCOMPARE(ErrorTexts(fixture->Shown), QStringList());
     }
 
+    // A choice the plan would refuse for a listed row is told as it is
+    // made, and the warning goes once a choice makes it work; nothing is
+    // chosen behind the user's back.
+    void refusalIsToldWhenChosen()
+    {
+        AddRow(window, clip("old.ts", "mpeg2video"));
+        AddRow(window, clip("new.mp4", "libx264"));
+        auto* codec = window->findChild<TJvComboBox*>("JvCmbVdo1");
+        codec->setCurrentIndex(codec->findText("Copy video"));
+        emit codec->Change();
+        QVERIFY2(window->JvEditCmdMsg->text().startsWith("1 of 2 files would be refused (old.ts): "),
+                 qPrintable(window->JvEditCmdMsg->text()));
+        QVERIFY2(window->JvEditCmdMsg->text().contains("MKV"), qPrintable(window->JvEditCmdMsg->text()));
+        QCOMPARE(codec->currentText(), QString("Copy video"));
+
+        auto* container = window->findChild<TJvComboBox*>("JvCmbVdo6");
+        container->setCurrentIndex(container->findText("MKV"));
+        emit container->Change();
+        QCOMPARE(window->JvEditCmdMsg->text(), QString());
+        QCOMPARE(ErrorTexts(fixture->Shown), QStringList());
+    }
+
     // A row's source is read off the window's thread. A reading that comes
     // back after its batch was stopped decides nothing: not for the row of
     // the next batch, which the panel then shows.

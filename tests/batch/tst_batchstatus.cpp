@@ -54,6 +54,39 @@ private slots:
         QCOMPARE(RefusalText(1, 1, "/v/clip.mkv", reason, false), "1 of 1 file refused (clip.mkv): " + reason);
     }
 
+    // Only rows already read count; the first refused one is named with the
+    // plan's own reason, and a choice that works for all says nothing.
+    void refusalsAhead()
+    {
+        const auto read = [](const QString& source, const QString& pictureFormat) {
+            TBatchRow row = Row(TRowState::Waiting, source);
+            row.facts = TSourceFacts{};
+            row.facts->picture = TPictureFacts{pictureFormat, {}, 640, 360};
+            row.facts->sound << TSoundFacts{"AAC", {}, 2, 48000};
+            return row;
+        };
+        const QList<TBatchRow> rows{read("/v/new.mp4", "AVC"), Row(TRowState::Waiting, "/v/unread.ts"),
+                                    read("/v/old.ts", "MPEG Video"), read("/v/older.ts", "MPEG Video")};
+        TChoices choices{{{"Copy video", "-c:v copy"},
+                          {"Standard quality", "quality:standard"},
+                          {"Same as source", ""},
+                          {"Same as source", ""},
+                          {"Same as source", ""},
+                          {"AAC", "-c:a aac"},
+                          {"128 kb/s", "-b:a 128k"},
+                          {"Same as source", ""},
+                          {"Same as source", ""},
+                          {"MP4", "-f mp4"}}};
+        const QualityArguments noQuality = [](const QByteArray&, const QString&) { return std::nullopt; };
+        const std::optional<QString> told = RefusalsAheadText(rows, choices, noQuality);
+        QVERIFY(told);
+        QVERIFY2(told->startsWith("2 of 4 files would be refused (old.ts): "), qPrintable(*told));
+        QVERIFY2(told->contains("MPEG Video"), qPrintable(*told));
+
+        choices[Container] = {"MKV", "-f matroska"};
+        QCOMPARE(RefusalsAheadText(rows, choices, noQuality), std::nullopt);
+    }
+
     void renamedOutputs_data()
     {
         QTest::addColumn<QString>("source");
@@ -66,6 +99,8 @@ private slots:
         QTest::newRow("dots, renamed") << "/v/a.b.c.avi" << "/out/a.b.c (3).mp4" << "a.b.c (3).mp4";
         QTest::newRow("name looking like a renamed one") << "/v/clip (2).avi" << "/out/clip (2).mp4" << "";
         QTest::newRow("no output yet") << "/v/clip.mkv" << "" << "";
+        QTest::newRow("other container") << "/v/clip.mp4" << "/out/clip.mkv" << "";
+        QTest::newRow("other container, renamed") << "/v/clip.mp4" << "/out/clip (2).mkv" << "clip (2).mkv";
     }
     void renamedOutputs()
     {

@@ -117,6 +117,25 @@ private slots:
         QVERIFY(!row.playingTimeRead); // the stand-in tells nothing about the file
     }
 
+    void soundTracksAreEachNamedOrCounted_data()
+    {
+        QTest::addColumn<QList<TSoundTrackWords>>("tracks");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two, all known") << QList<TSoundTrackWords>{{"AAC", 6, "eng"}, {"AC-3", 2, "fra"}}
+                                        << "AAC 5.1 (eng) + AC-3 2.0 (fra)";
+        QTest::newRow("unknown channels and language") << QList<TSoundTrackWords>{{"Opus", 0, ""}, {"FLAC", 3, ""}}
+                                                       << "Opus + FLAC 3 ch";
+        QTest::newRow("too many to fit")
+            << QList<TSoundTrackWords>{{"AAC", 2, "eng"}, {"AC-3", 6, "fra"}, {"AC-3", 6, "deu"}, {"DTS", 8, "spa"}}
+            << "AAC 2.0 (eng) + 3 more tracks";
+    }
+    void soundTracksAreEachNamedOrCounted()
+    {
+        QFETCH(QList<TSoundTrackWords>, tracks);
+        QFETCH(QString, text);
+        QCOMPARE(SoundTracksText(tracks), text);
+    }
+
     void panelLinesTakeTheirProperties()
     {
         DescribedFile file;

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <spawn.h>
+#include <vector>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -14,17 +15,24 @@ namespace {
 // One second of test picture and tone. Started with a plain spawn: the
 // thread checker this test also runs under cannot follow the way QProcess
 // starts its children.
+bool RunFfmpeg(const std::vector<const char*>& arguments)
+{
+    std::vector<const char*> line{"ffmpeg", "-v", "error", "-y"};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    line.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, "ffmpeg", nullptr, nullptr, const_cast<char**>(line.data()), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 bool MakeClip(const QString& path, QSize size)
 {
     const QByteArray picture = QStringLiteral("testsrc=size=%1x%2:rate=25").arg(size.width()).arg(size.height()).toUtf8();
     const QByteArray output = path.toUtf8();
-    const char* arguments[] = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", picture.constData(), "-f", "lavfi",
-                               "-i", "sine", "-t", "1", "-c:v", "libx264", "-c:a", "aac", output.constData(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, "ffmpeg", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return RunFfmpeg({"-f", "lavfi", "-i", picture.constData(), "-f", "lavfi", "-i", "sine", "-t", "1", "-c:v",
+                      "libx264", "-c:a", "aac", output.constData()});
 }
 
 } // namespace
@@ -122,6 +130,21 @@ private slots:
         QCOMPARE(ended.size(), 30 - dropped + 1);
         QCOMPARE(ended.constLast(), -1);
         QCOMPARE(names, QList<QString>{QFileInfo(clips[2]).fileName()});
+    }
+
+    // With more than one sound track the audio line names each.
+    void everySoundTrackIsNamed()
+    {
+        const QString path = folder.filePath("two tracks.mkv");
+        const QByteArray output = path.toUtf8();
+        QVERIFY(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=5", "-f", "lavfi", "-i",
+                           "anullsrc=cl=5.1:r=48000", "-f", "lavfi", "-i", "anullsrc=cl=stereo:r=48000", "-map", "0",
+                           "-map", "1", "-map", "2", "-t", "1", "-c:v", "libx264", "-c:a:0", "aac", "-c:a:1", "ac3",
+                           "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=fra", output.constData()}));
+        const TSourceReading reading = ReadSource(path);
+        QVERIFY(reading.panel);
+        QCOMPARE((*reading.panel)[AudioLine].value_or(QString()), QString("AAC 5.1 (eng) + AC-3 2.0 (fra)"));
+        QCOMPARE((*ReadSource(clips.first()).panel)[AudioLine].value_or(QString()), QString("AAC"));
     }
 
     // Gone with readings still to come: it waits for the file being read,
