@@ -1,6 +1,7 @@
 #include "app/FFmpegGUI.h"
 #include "batch/BatchListKeeper.h"
 #include "batch/BatchRows.h"
+#include "batch/SourceAdder.h"
 #include "engine/EndOfFileStep.h"
 #include "engine/ErrorDisplay.h"
 #include "engine/FFmpegFunc.h"
@@ -113,6 +114,9 @@ void TFFmpegFrm::wireEvents()
     connect(ConverterProbe, &TConverterProbe::ProbeFailed, this, &TFFmpegFrm::ConverterProbeFailed);
     connect(BatchList, &TBatchListKeeper::WriteFailed, this, &TFFmpegFrm::BatchListWriteFailed);
     connect(BatchRows, &TBatchRows::ReadingsTaken, this, &TFFmpegFrm::BatchRowsReadingsTaken);
+    connect(SourceAdder, &TSourceAdder::Added, this, [this](const TSourceScan& scan, const QString& note) {
+        WithController([&](TFFmpegFunc& c) { c.ShowAdded(scan, note); });
+    });
     connect(PauseConv1, &QAction::triggered, this, &TFFmpegFrm::PauseConv1Click);
     connect(AddFiles1, &QAction::triggered, this, &TFFmpegFrm::AddFileBtnClick);
     connect(AddFolder1, &QAction::triggered, this, &TFFmpegFrm::AddFolder1Click);

@@ -7,6 +7,7 @@
 #include "batch/OutputPlacement.h"
 #include "batch/SourceFiles.h"
 #include "batch/BatchFactsReader.h"
+#include "batch/SourceAdder.h"
 #include "batch/SourceReader.h"
 #include "components/CursorEdit.h"
 #include "components/Dialogs.h"
@@ -297,6 +298,8 @@ void TFFmpegFrm::buildNonVisual()
     SourceReader = new TSourceReader(this);
     FactsReader = new TBatchFactsReader(BatchRows, this);
     FactsReader->setObjectName("FactsReader");
+    SourceAdder = new TSourceAdder(BatchRows, this);
+    SourceAdder->setObjectName("SourceAdder");
     ConverterProbe = new TConverterProbe(this);
     ConverterProbe->setObjectName("ConverterProbe");
     JvCreateProcess = new TJvCreateProcess(this);

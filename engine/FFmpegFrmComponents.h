@@ -14,6 +14,7 @@ class QTreeWidget;
 class QWidget;
 class TBatchClock;
 class TBatchFactsReader;
+class TSourceAdder;
 class TBatchListKeeper;
 class TBatchRows;
 class TConverterProbe;
@@ -61,6 +62,8 @@ struct TFFmpegFrmComponents {
     TSourceReader* SourceReader = nullptr;
     // Reads the sources of the rows not read yet, in the background.
     TBatchFactsReader* FactsReader = nullptr;
+    // Scans the folders a user adds and lists their files, in the background.
+    TSourceAdder* SourceAdder = nullptr;
     // Pause and Resume, on the tool bar (PauseConvBtn) and in the tray menu.
     QAction* PauseConv1 = nullptr;
     // A check item in the tray menu and the list's menu: the batch ends when

@@ -75,8 +75,12 @@ public:
     void AddFile();
     void AddFolder();
     void AddDroppedFiles(const QList<QUrl>& dropped);
-    // Adds what a scan found and sums it up on the status line.
-    void AddScanned(const TSourceScan& scan);
+    // Adds the files of the paths given, folders scanned whole, in the
+    // background; note is said after the summary.
+    void AddSources(const QStringList& paths, const QStringList& extensions, const QString& note = {});
+    void AddSources(const QStringList& paths);
+    // Every row of an addition has joined the list: the status line sums it up.
+    void ShowAdded(const TSourceScan& scan, const QString& note);
     void AddFiles(const QList<TFoundSource>& sources);
     // Files and folders named on the command line or handed over by a later
     // start; while a batch runs they wait for its end.

@@ -4,6 +4,7 @@
 #include "engine/FFmpegFunc.h"
 #include "batch/FileFacts.h"
 #include "engine/MediaInfoNotice.h"
+#include "batch/SourceAdder.h"
 #include "batch/SourceFiles.h"
 #include "components/CursorEdit.h"
 #include "components/Dialogs.h"
@@ -58,7 +59,7 @@ void TFFmpegFunc::AddFile()
     OpenDialog1->InitialDir = LastSourceFolder();
     if (!OpenDialog1->Execute())
         return;
-    AddScanned(ScanSources(OpenDialog1->Files, FilterExtensions(OpenDialog1->Filter)));
+    AddSources(OpenDialog1->Files);
     KeepSourceFolder(QFileInfo(OpenDialog1->FileName).absolutePath());
 }
 
@@ -69,7 +70,7 @@ void TFFmpegFunc::AddFolder()
     const std::optional<QString> folder = BrowseForFolder(AddFileBtn->window(), AddFolderTitle, LastSourceFolder());
     if (!folder || folder->isEmpty())
         return;
-    AddScanned(ScanSources({*folder}, FilterExtensions(OpenDialog1->Filter)));
+    AddSources({*folder});
     KeepSourceFolder(*folder);
 }
 
@@ -90,21 +91,31 @@ void TFFmpegFunc::AddDroppedFiles(const QList<QUrl>& dropped)
 {
     if (!AddFileBtn->isEnabled()) // a batch runs
         return;
-    AddScanned(ScanSources(DroppedLocalPaths(dropped), FilterExtensions(OpenDialog1->Filter)));
+    AddSources(DroppedLocalPaths(dropped));
 }
 
-void TFFmpegFunc::AddScanned(const TSourceScan& scan)
+// The rows join the list in the background (TSourceAdder), and their
+// files are read there too (TBatchFactsReader); ShowAdded sums it up.
+void TFFmpegFunc::AddSources(const QStringList& paths, const QStringList& extensions, const QString& note)
 {
-    const int before = BatchRows.Count();
-    AddFiles(scan.sources);
-    // Without the information library nothing was added, and its notice
-    // stays.
-    if (BatchRows.Count() > before || scan.sources.isEmpty())
-        JvEditCmdMsg->setText(ScanSummary(scan));
+    if (!LoadMediaInfo(MediaInfoLibraryName)) {
+        ShowMediaInfoMissingOnce(JvEditCmdMsg);
+        return;
+    }
+    FFmpegFrm->SourceAdder->Add(paths, extensions, note);
 }
 
-// Rows come at once with their names; their files are read in the
-// background (TBatchFactsReader) and the rows filled in as they come back.
+void TFFmpegFunc::AddSources(const QStringList& paths) { AddSources(paths, FilterExtensions(OpenDialog1->Filter)); }
+
+void TFFmpegFunc::ShowAdded(const TSourceScan& scan, const QString& note)
+{
+    JvEditCmdMsg->setText(note.isEmpty() ? ScanSummary(scan) : ScanSummary(scan) + ' ' + note);
+    if (!scan.sources.isEmpty())
+        ShowRowInfo(BatchRows.Count() - 1);
+}
+
+// Rows at once, for files known to exist, such as those a test or a
+// benchmark made.
 void TFFmpegFunc::AddFiles(const QList<TFoundSource>& sources)
 {
     if (sources.isEmpty())
@@ -113,15 +124,7 @@ void TFFmpegFunc::AddFiles(const QList<TFoundSource>& sources)
         ShowMediaInfoMissingOnce(JvEditCmdMsg);
         return;
     }
-    QList<TBatchRow> rows;
-    rows.reserve(sources.size());
-    for (const TFoundSource& source : sources) {
-        TBatchRow added;
-        added.source = source.path;
-        added.addedFrom = source.addedFrom;
-        rows << std::move(added);
-    }
-    BatchRows.Append(std::move(rows));
+    BatchRows.Append(NewRows(sources, 0, sources.size()));
     ShowRowInfo(BatchRows.Count() - 1);
 }
 
@@ -143,9 +146,7 @@ void TFFmpegFunc::AddNamedFiles(const QStringList& paths)
     }
     const QStringList extensions = FilterExtensions(OpenDialog1->Filter);
     const TNamedSources sorted = SortNamedSources(paths, extensions);
-    AddScanned(ScanSources(sorted.toScan, extensions));
-    if (!sorted.refused.isEmpty())
-        JvEditCmdMsg->setText(JvEditCmdMsg->text() + ' ' + RefusedSourcesText(sorted.refused));
+    AddSources(sorted.toScan, extensions, sorted.refused.isEmpty() ? QString() : RefusedSourcesText(sorted.refused));
 }
 
 void TFFmpegFunc::AddFilesWaitingForBatch()

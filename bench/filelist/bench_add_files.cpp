@@ -67,6 +67,9 @@ int main(int argc, char* argv[])
             took.start();
             sinceTick.start();
             program.Window()->AddFileBtn->click();
+            // The rows join the list in the background, in chunks.
+            while (program.Window()->FileListView->topLevelItemCount() < count && took.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             const double total = took.nsecsElapsed() / 1e6;
             longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
             if (program.Window()->FileListView->topLevelItemCount() != count)

@@ -113,6 +113,10 @@ int main(int argc, char* argv[])
         window->AddFolder1->trigger();
         const double clickMs = clock.nsecsElapsed() / 1e6;
         busy.Count(clickMs);
+        // The folders are scanned in the background and the rows join the
+        // list in chunks.
+        while (window->FileListView->topLevelItemCount() < count && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents(); // the list paints its rows
         const double listedMs = clock.nsecsElapsed() / 1e6;
         const double memoryListed = ResidentMegabytes();
@@ -129,7 +133,7 @@ int main(int argc, char* argv[])
 
         std::printf(
             "%d files in %d folders, platform %s\n", count, FolderCount, qPrintable(QGuiApplication::platformName()));
-        std::printf("listed: %.0f ms (the command itself, scan included, %.0f ms)\n", listedMs, clickMs);
+        std::printf("listed: %.0f ms (the command itself %.0f ms)\n", listedMs, clickMs);
         std::printf("facts read: %.0f ms, %.0f files/s\n", readMs, count / (readMs / 1000));
         std::printf("interface thread busy in one go: at most %.1f ms\n", busy.LongestMs());
         std::printf("memory (RSS): %.1f MB before, %.1f MB once listed, %.1f MB with the rows read, %.1f MB after "

@@ -550,6 +550,7 @@ private slots:
             window->activateWindow();
             QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
             QCOMPARE(fixture.Shown.constLast().kind, QString("folder"));
+            QVERIFY(WaitForAdded(window));
             QCOMPARE(Column(window, 0), expected);
             QCOMPARE(window->JvEditCmdMsg->text(), QString("Added 3 files from 2 folders; 2 other files skipped."));
             QTRY_VERIFY(QFile::exists(kept.filePath("BatchList.json")));
@@ -573,6 +574,7 @@ private slots:
         const qsizetype asked = fixture.Shown.size();
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(fixture.Shown.size(), asked);
+        QVERIFY(WaitForAdded(window));
         QCOMPARE(window->FileListView->topLevelItemCount(), 0);
     }
 

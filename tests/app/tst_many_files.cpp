@@ -34,6 +34,7 @@ void AddAll(TFFmpegFrm* window, const QStringList& sources)
 {
     DialogSeam::AnswerNextFiles(sources);
     window->AddFileBtn->click();
+    QVERIFY(WaitForAdded(window));
 }
 
 QString PanelValue(const TFFmpegFrm* window, int line) { return window->MsgListView->topLevelItem(line)->text(1); }

@@ -40,6 +40,7 @@ class TestOutputPlaces : public QObject, BatchWindowSetup {
         }
         DialogSeam::AnswerNext(files->filePath("src"));
         window->AddFolder1->trigger();
+        QVERIFY(WaitForAdded(window));
         QCOMPARE(window->BatchRows->Count(), names.size());
     }
     QStringList outputs() const

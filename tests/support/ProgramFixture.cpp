@@ -1,3 +1,4 @@
+#include "batch/SourceAdder.h"
 #include "ProgramFixture.h"
 
 #include "app/FFmpegGUI.h"
@@ -131,7 +132,13 @@ QStringList ErrorTexts(const QList<DialogSeam::Shown>& shown)
     return texts;
 }
 
+bool WaitForAdded(const TFFmpegFrm* window, int timeoutMs)
+{
+    return QTest::qWaitFor([window] { return window->SourceAdder->Idle(); }, timeoutMs);
+}
+
 bool WaitForReadings(const TFFmpegFrm* window, int timeoutMs)
 {
-    return QTest::qWaitFor([window] { return window->FactsReader->Idle(); }, timeoutMs);
+    return QTest::qWaitFor(
+        [window] { return window->SourceAdder->Idle() && window->FactsReader->Idle(); }, timeoutMs);
 }

@@ -67,8 +67,13 @@ private:
     std::unique_ptr<Connection> m_connection;
 };
 
-// Waits until the background reading has read every row's source and the
-// rows show what it found; false when that takes longer than the time given.
+// Waits until the files added have joined the list; false when that takes
+// longer than the time given.
+bool WaitForAdded(const TFFmpegFrm* window, int timeoutMs = 20000);
+
+// Waits until the files added have joined the list, the background reading
+// has read every row's source and the rows show what it found; false when
+// that takes longer than the time given.
 bool WaitForReadings(const TFFmpegFrm* window, int timeoutMs = 20000);
 
 // The text of every error box shown, in order.
