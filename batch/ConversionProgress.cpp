@@ -1,5 +1,6 @@
 #include "batch/ConversionProgress.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -42,8 +43,10 @@ std::optional<int> ProgressTimeSecs(const QByteArray& line)
 
 int PlayingTimeSecs(const QString& playingTime)
 {
-    return StrToInt(playingTime.mid(6, 2)) + StrToInt(playingTime.mid(3, 2)) * 60
-           + StrToInt(playingTime.mid(0, 2)) * 3600;
+    // The hours take as many digits as they need: "1193:02:47".
+    const qsizetype hoursEnd = std::max<qsizetype>(playingTime.size() - 6, 2);
+    return StrToInt(playingTime.mid(hoursEnd + 4, 2)) + StrToInt(playingTime.mid(hoursEnd + 1, 2)) * 60
+           + StrToInt(playingTime.left(hoursEnd)) * 3600;
 }
 
 std::optional<qint64> ProgressPercent(int positionSecs, int durationSecs)

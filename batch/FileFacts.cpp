@@ -2,6 +2,7 @@
 
 #include "media/MediaInfoQuery.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -35,7 +36,9 @@ QString PlayingTimeText(const QByteArray& libraryDuration, const char* fallback)
 {
     if (libraryDuration.isEmpty())
         return QString::fromLatin1(fallback);
-    return FromLibrary(libraryDuration).left(8);
+    // Up to the fraction, so that a hundred hours and more keep their seconds.
+    const QString duration = FromLibrary(libraryDuration);
+    return duration.left(std::max<qsizetype>(duration.indexOf('.'), 8));
 }
 
 QByteArray CodecOrFormat(const QByteArray& codec, const std::function<QByteArray()>& format)

@@ -67,6 +67,7 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("panel");
         QTest::newRow("fraction cut off") << QByteArray("01:02:03.456") << "01:02:03" << "01:02:03";
+        QTest::newRow("a hundred hours and more") << QByteArray("1193:02:47.295") << "1193:02:47" << "1193:02:47";
         QTest::newRow("exactly eight") << QByteArray("00:00:03") << "00:00:03" << "00:00:03";
         QTest::newRow("shorter text kept whole") << QByteArray("00:01") << "00:01" << "00:01";
         QTest::newRow("no duration") << QByteArray() << "02:50:00" << "02:00:00";

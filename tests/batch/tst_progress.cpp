@@ -130,6 +130,7 @@ private slots:
         QTest::newRow("unknown length default") << "02:50:00" << 10200;
         QTest::newRow("zero") << "00:00:00" << 0;
         QTest::newRow("all fields") << "01:02:03" << 3723;
+        QTest::newRow("a hundred hours and more") << "1193:02:47" << 4294967;
     }
     void readsThePlayingTime()
     {
