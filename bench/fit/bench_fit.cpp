@@ -13,6 +13,7 @@
 // is listed as refused. Then it converts one H.264/AAC MKV into MP4 with
 // "Copy when possible" and with H.264 at standard quality and prints the
 // time ratio. ffmpeg is the one on PATH.
+#include "PlainChoices.h"
 #include "batch/ConversionPlan.h"
 #include "batch/SizeTarget.h"
 #include "media/MediaInfoDll.h"
@@ -58,16 +59,9 @@ QString MakeClip(const QTemporaryDir& folder, const Clip& clip, const QString& c
 
 TChoices Choices(const QByteArray& rate)
 {
-    return {{{"H.264", "-c:v libx264 -pix_fmt yuv420p"},
-             {"rate", rate},
-             {"Same as source", ""},
-             {"Same as source", ""},
-             {"Same as source", ""},
-             {"AAC", "-c:a aac"},
-             {"128 kb/s", "-b:a 128k"},
-             {"Same as source", ""},
-             {"Same as source", ""},
-             {"MP4", "-f mp4"}}};
+    TChoices choices = PlainChoices();
+    choices[VdoBitrate] = {"rate", rate};
+    return choices;
 }
 
 std::optional<QByteArray> Standard(const QByteArray&, const QString&) { return QByteArray("-crf 24 -preset fast"); }

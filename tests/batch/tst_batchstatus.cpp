@@ -1,4 +1,5 @@
 // What the status line and the end notice say about a batch.
+#include "PlainChoices.h"
 #include "batch/BatchStatus.h"
 
 #include <QtTest>
@@ -67,16 +68,8 @@ private slots:
         };
         const QList<TBatchRow> rows{read("/v/new.mp4", "AVC"), Row(TRowState::Waiting, "/v/unread.ts"),
                                     read("/v/old.ts", "MPEG Video"), read("/v/older.ts", "MPEG Video")};
-        TChoices choices{{{"Copy video", "-c:v copy"},
-                          {"Standard quality", "quality:standard"},
-                          {"Same as source", ""},
-                          {"Same as source", ""},
-                          {"Same as source", ""},
-                          {"AAC", "-c:a aac"},
-                          {"128 kb/s", "-b:a 128k"},
-                          {"Same as source", ""},
-                          {"Same as source", ""},
-                          {"MP4", "-f mp4"}}};
+        TChoices choices = PlainChoices();
+        choices[VdoCodec] = {"Copy video", "-c:v copy"};
         const QualityArguments noQuality = [](const QByteArray&, const QString&) { return std::nullopt; };
         const std::optional<QString> told = RefusalsAheadText(rows, choices, noQuality);
         QVERIFY(told);
