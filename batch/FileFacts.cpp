@@ -86,9 +86,9 @@ InfoPanelValues MakeInfoPanelValues(const FileProperty& property)
 
 namespace {
 
-constexpr qsizetype SoundLineFits = 40; // characters the panel's value column shows at its usual width
+constexpr qsizetype SoundLineFits = 18; // characters the panel's value column shows in full
 
-QString TrackText(const TSoundTrackWords& track)
+QString TrackText(const TSoundTrackWords& track, bool withLanguage = true)
 {
     QString text = track.format;
     switch (track.channels) {
@@ -99,7 +99,7 @@ QString TrackText(const TSoundTrackWords& track)
     case 8: text += " 7.1"; break;
     default: text += QStringLiteral(" %1 ch").arg(track.channels);
     }
-    if (!track.language.isEmpty())
+    if (withLanguage && !track.language.isEmpty())
         text += " (" + track.language + ')';
     return text;
 }
@@ -114,7 +114,7 @@ QString SoundTracksText(const QList<TSoundTrackWords>& tracks)
     const QString all = texts.join(" + ");
     if (all.size() <= SoundLineFits || texts.size() < 2)
         return all;
-    return QStringLiteral("%1 + %2 more tracks").arg(texts.first()).arg(texts.size() - 1);
+    return QStringLiteral("%1 + %2 more").arg(TrackText(tracks.first(), false)).arg(texts.size() - 1);
 }
 
 InfoPanelValues EmptyInfoPanelValues()

@@ -60,8 +60,8 @@ struct TSoundTrackWords {
 };
 
 // The audio line for a file with more than one sound track: each track as
-// "AAC 5.1 (eng)", joined by " + "; when that would not fit the panel, the
-// first track and a count: "AAC 5.1 (eng) + 4 more tracks".
+// "AAC 5.1 (eng)", joined by " + "; when that would not fit the panel's
+// value column, the first track and a count: "AAC 5.1 + 1 more".
 QString SoundTracksText(const QList<TSoundTrackWords>& tracks);
 
 // The panel after it was emptied: an empty text on every value line.

@@ -51,6 +51,8 @@ void TFFmpegFunc::ShowInfoPanelValues(const InfoPanelValues& values)
         item->setData(ValueColumn, Qt::DisplayRole, QVariant());
         if (values[line])
             item->setText(ValueColumn, *values[line]);
+        // The column is narrow: a long name reads in full where it points.
+        item->setToolTip(ValueColumn, values[line].value_or(QString()));
     }
 }
 

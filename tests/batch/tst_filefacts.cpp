@@ -122,13 +122,16 @@ private slots:
     {
         QTest::addColumn<QList<TSoundTrackWords>>("tracks");
         QTest::addColumn<QString>("text");
-        QTest::newRow("two, all known") << QList<TSoundTrackWords>{{"AAC", 6, "eng"}, {"AC-3", 2, "fra"}}
-                                        << "AAC 5.1 (eng) + AC-3 2.0 (fra)";
+        QTest::newRow("two that fit") << QList<TSoundTrackWords>{{"AAC", 2, ""}, {"AC-3", 6, ""}}
+                                      << "AAC 2.0 + AC-3 5.1";
+        QTest::newRow("two too long to fit") << QList<TSoundTrackWords>{{"AAC", 6, "eng"}, {"AC-3", 2, "fra"}}
+                                             << "AAC 5.1 + 1 more";
         QTest::newRow("unknown channels and language") << QList<TSoundTrackWords>{{"Opus", 0, ""}, {"FLAC", 3, ""}}
                                                        << "Opus + FLAC 3 ch";
+        QTest::newRow("one with its language") << QList<TSoundTrackWords>{{"AAC", 2, "eng"}} << "AAC 2.0 (eng)";
         QTest::newRow("too many to fit")
             << QList<TSoundTrackWords>{{"AAC", 2, "eng"}, {"AC-3", 6, "fra"}, {"AC-3", 6, "deu"}, {"DTS", 8, "spa"}}
-            << "AAC 2.0 (eng) + 3 more tracks";
+            << "AAC 2.0 + 3 more";
     }
     void soundTracksAreEachNamedOrCounted()
     {
