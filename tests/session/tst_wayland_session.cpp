@@ -82,8 +82,10 @@ class TestWaylandSession : public QObject {
     QProcessEnvironment SessionEnvironment(const QString& platform, bool xDisplay) const
     {
         QProcessEnvironment environment;
+        // The sanitizers' settings too: a checked build reports where its run
+        // collects reports, with the run's suppressions.
         for (const char* kept : {"PATH", "LANG", "MOVARIN_SOURCE_DIR", "MOVARIN_DEFAULT_DATABASE",
-                                 "DBUS_SESSION_BUS_ADDRESS"})
+                                 "DBUS_SESSION_BUS_ADDRESS", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
             if (qEnvironmentVariableIsSet(kept))
                 environment.insert(kept, qEnvironmentVariable(kept));
         environment.insert("HOME", Folder("home"));
