@@ -1,6 +1,7 @@
 #include "batch/ConversionProgress.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -45,8 +46,9 @@ int PlayingTimeSecs(const QString& playingTime)
 {
     // The hours take as many digits as they need: "1193:02:47".
     const qsizetype hoursEnd = std::max<qsizetype>(playingTime.size() - 6, 2);
-    return StrToInt(playingTime.mid(hoursEnd + 4, 2)) + StrToInt(playingTime.mid(hoursEnd + 1, 2)) * 60
-           + StrToInt(playingTime.left(hoursEnd)) * 3600;
+    const qint64 seconds = StrToInt(playingTime.mid(hoursEnd + 4, 2)) + StrToInt(playingTime.mid(hoursEnd + 1, 2)) * 60
+                         + qint64(StrToInt(playingTime.left(hoursEnd))) * 3600;
+    return int(std::clamp<qint64>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::optional<qint64> ProgressPercent(int positionSecs, int durationSecs)

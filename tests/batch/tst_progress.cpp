@@ -131,6 +131,7 @@ private slots:
         QTest::newRow("zero") << "00:00:00" << 0;
         QTest::newRow("all fields") << "01:02:03" << 3723;
         QTest::newRow("a hundred hours and more") << "1193:02:47" << 4294967;
+        QTest::newRow("more seconds than counted") << "711787:00:00" << std::numeric_limits<int>::max();
     }
     void readsThePlayingTime()
     {

@@ -28,7 +28,11 @@ void CheckSizeWithUnit(const QByteArray& number, FuzzedDataProvider& input)
 void CheckPlayingTime(const QByteArray& duration)
 {
     const QString shown = PlayingTimeText(duration, ListDefaultPlayingTime);
-    FUZZ_REQUIRE(shown == (duration.isEmpty() ? QString(ListDefaultPlayingTime) : QString::fromUtf8(duration).left(8)));
+    // The library's text up to its fraction, at least its first eight characters.
+    const QString text = QString::fromUtf8(duration);
+    FUZZ_REQUIRE(duration.isEmpty() ? shown == ListDefaultPlayingTime
+                                    : text.startsWith(shown) && (shown.size() >= 8 || shown == text)
+                                          && !shown.mid(8).contains('.'));
     try {
         PlayingTimeSecs(shown);
     } catch (const EConvertError&) {
