@@ -113,9 +113,9 @@ private slots:
     void laterStartHandsOverAndEnds()
     {
         QCOMPARE(StartAgain({"clip.mkv", "notes.txt", "gone.mkv"}), 0);
-        QCOMPARE(Sources(), QStringList{m_clip});
-        QVERIFY2(Window()->JvEditCmdMsg->text().endsWith("Not added: notes.txt is not a video file; gone.mkv is not there."),
-                 qPrintable(Window()->JvEditCmdMsg->text()));
+        QTRY_COMPARE(Sources(), QStringList{m_clip});
+        QTRY_VERIFY2(Window()->JvEditCmdMsg->text().endsWith("Not added: notes.txt is not a video file; gone.mkv is not there."),
+                     qPrintable(Window()->JvEditCmdMsg->text()));
     }
 
     // While a batch runs, the files wait, and the status line says so; they
@@ -133,9 +133,12 @@ private slots:
         QVERIFY2(Window()->JvEditCmdMsg->text().contains("until the batch ends"),
                  qPrintable(Window()->JvEditCmdMsg->text()));
 
+        // The waiting files go through the same folder scan as any other
+        // addition, off the interface thread, so their rows come a moment
+        // after the batch has ended.
         converter.Put("release");
         QTRY_VERIFY(IsIdle(Window()) && Window()->AddFileBtn->isEnabled());
-        QCOMPARE(Sources(), (QStringList{m_clips.filePath("running.avi"), m_clip}));
+        QTRY_COMPARE(Sources(), (QStringList{m_clips.filePath("running.avi"), m_clip}));
     }
 };
 
