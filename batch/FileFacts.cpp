@@ -41,6 +41,15 @@ QString PlayingTimeText(const QByteArray& libraryDuration, const char* fallback)
     return duration.left(std::max<qsizetype>(duration.indexOf('.'), 8));
 }
 
+QString PlayingTimeText(qint64 milliseconds)
+{
+    const qint64 seconds = milliseconds / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 QByteArray CodecOrFormat(const QByteArray& codec, const std::function<QByteArray()>& format)
 {
     return codec.isEmpty() ? format() : codec;

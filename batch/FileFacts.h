@@ -23,6 +23,8 @@ QString SizeText(const QByteArray& librarySize);
 // The first eight characters (HH:MM:SS) of "Duration/String3", or the
 // fallback when the library has no duration.
 QString PlayingTimeText(const QByteArray& libraryDuration, const char* fallback);
+// The same for a playing time in milliseconds: "00:03:20", "120:00:05".
+QString PlayingTimeText(qint64 milliseconds);
 
 // The library leaves "Codec/String" empty for most current files; the
 // stream's "Format" names the codec then.

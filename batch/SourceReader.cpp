@@ -27,6 +27,18 @@ void NameEverySoundTrack(MediaInfoQuery& query, InfoPanelValues& panel)
     panel[AudioLine] = SoundTracksText(tracks);
 }
 
+// The library's figure for the whole file counts a subtitle track whose
+// last picture has no end as lasting 1193 hours; what the converter plays,
+// and counts the progress against, is the longest picture or sound.
+void ShowPlayedTime(qint64 playingTimeMs, FileRowTexts& texts, InfoPanelValues& panel)
+{
+    if (playingTimeMs <= 0)
+        return;
+    texts.playingTime = PlayingTimeText(playingTimeMs);
+    texts.playingTimeRead = true;
+    panel[4] = texts.playingTime;
+}
+
 } // namespace
 
 TSourceReading ReadSource(const QString& path)
@@ -42,7 +54,10 @@ TSourceReading ReadSource(const QString& path)
                };
                InfoPanelValues panel = MakeInfoPanelValues(property);
                NameEverySoundTrack(query, panel);
-               return TSourceReading{panel, ReadSourceFacts(query), MakeFileRowTexts(property), stamp};
+               TSourceFacts facts = ReadSourceFacts(query);
+               FileRowTexts texts = MakeFileRowTexts(property);
+               ShowPlayedTime(facts.playingTimeMs, texts, panel);
+               return TSourceReading{panel, std::move(facts), std::move(texts), stamp};
            })
         .value_or(TSourceReading());
 }

@@ -7,6 +7,7 @@
 #include "ToolRun.h"
 #include "batch/CommandLine.h"
 #include "batch/ConversionPlan.h"
+#include "batch/SourceReader.h"
 #include "media/MediaInfoDll.h"
 #include "process/ShellWords.h"
 
@@ -147,6 +148,17 @@ private slots:
         QVERIFY(facts.picture);
         QVERIFY2(facts.picture->bitRate > 0 && facts.picture->bitRate <= fileBitRate,
                  qPrintable(QStringLiteral("%1 of %2").arg(facts.picture->bitRate).arg(fileBitRate)));
+    }
+
+    // The library reads this file as lasting 1193 hours: its subtitle track's
+    // last picture has no end. The list and the panel show what is played,
+    // the time the progress is counted against.
+    void listShowsThePlayingTimeOfPictureAndSound()
+    {
+        const TSourceReading reading = ReadSource(InFolder("film.mkv"));
+        QCOMPARE(reading.texts.playingTime, QString("00:00:01"));
+        QVERIFY(reading.panel);
+        QCOMPARE((*reading.panel)[4], std::optional<QString>("00:00:01"));
     }
 
     void outputHoldsWhatItsContainerCan_data()
