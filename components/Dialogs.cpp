@@ -1,6 +1,6 @@
 #include "components/Dialogs.h"
+#include "desktop/DesktopOpener.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
@@ -145,9 +145,8 @@ TCloseAnswer AskCloseDuringBatch(QWidget* owner)
     return TCloseAnswer::Cancel;
 }
 
-bool ShellOpen(const QUrl& url)
+void ShellOpen(const QUrl& url, QObject* context, std::function<void(const QString& failure)> failed)
 {
-    if (DialogSeam::intercept({"shell", QString(), url.toString(), QString(), 0}))
-        return true;
-    return QDesktopServices::openUrl(url);
+    if (!DialogSeam::intercept({"shell", QString(), url.toString(), QString(), 0}))
+        OpenOnDesktop(url, context, std::move(failed));
 }

@@ -47,9 +47,9 @@ inline constexpr char CancelAnswer[] = "Cancel";
 // closing the question cancel.
 TCloseAnswer AskCloseDuringBatch(QWidget* owner);
 
-// Hands a local folder or a web address to the desktop: false when no
-// program to open it (xdg-open, or a browser) could be started.
-bool ShellOpen(const QUrl& url);
+// Hands a local folder or a web address to the desktop; failed() is told,
+// later, when nothing could open it. The context ends the wait.
+void ShellOpen(const QUrl& url, QObject* context, std::function<void(const QString& failure)> failed);
 
 // Lets tests answer dialogs in advance and see what the program asked the
 // desktop to do, so that no test ever waits on a real dialog.

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -71,13 +72,12 @@ void TFFmpegFunc::ToggleTrayIcon()
 
 void TFFmpegFunc::OpenHomepage() { OpenOnDesktop(QUrl(QString::fromLatin1(ProductPageUrl))); }
 
-// Without xdg-open the desktop silently does nothing; the user learns what
-// was not opened and what to install.
+// The controller is gone by the time the opener ends; the status line is
+// told directly, if the window is still there.
 void TFFmpegFunc::OpenOnDesktop(const QUrl& url)
 {
-    if (ShellOpen(url))
-        return;
-    const QString what = url.isLocalFile() ? url.toLocalFile() : url.toString();
-    JvEditCmdMsg->setText(
-        QStringLiteral("Could not open %1: no program to open it was found (xdg-open, package xdg-utils).").arg(what));
+    ShellOpen(url, JvEditCmdMsg, [statusLine = QPointer<QLineEdit>(JvEditCmdMsg)](const QString& failure) {
+        if (statusLine)
+            statusLine->setText(failure);
+    });
 }

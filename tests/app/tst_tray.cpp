@@ -6,6 +6,7 @@
 #include "app/FFmpegGUI.h"
 #include "components/ImageList.h"
 #include "components/JvTrayIcon.h"
+#include "tst_batch_support.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -150,6 +151,41 @@ private slots:
         QCOMPARE(QCoreApplication::exec(), 0);
         fixture->Stop();
         QTRY_VERIFY(!EmbeddedIcon());
+    }
+
+    // Closing during a batch and answering "Keep converting" puts the window
+    // into the icon, which blinks while the converter goes on; a click
+    // brings the window back to the running batch.
+    void keepConvertingHidesIntoTheIconWhileTheBatchGoesOn()
+    {
+        ScriptedConverter::Install();
+        const ScriptedConverter converter;
+        converter.Put("output", ScriptedConverter::PlayableOutput());
+        converter.Put("progress", "frame=   75 fps= 25 q=2.0 size=     384kB time=00:00:02.00 bitrate= 838.9kbits/s\r");
+        TFFmpegFrm* window = startWithIcon();
+        QVERIFY(window);
+        const QTemporaryDir files;
+        DialogSeam::AnswerNext(files.path());
+        Press(window, "JvBtnSltDir");
+        AddRow(window, MakeFile(files.path(), "a.avi", "not really a video"));
+        Press(window, "ConvFileBtn");
+        QTRY_VERIFY(StatusShows(window, "File 1 of 1: a.avi, 50 %"));
+
+        DialogSeam::AnswerNext(QString(KeepConvertingAnswer));
+        window->close();
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(window->JvTrayIcon->Visible());
+        QVERIFY(window->JvTimer->isActive());
+        QTest::qWait(100);
+        QCOMPARE(converter.Read("input.1"), QByteArray()); // not told to quit
+
+        QTest::mouseClick(EmbeddedIcon(), Qt::LeftButton);
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(ButtonsEnabled(window), Running);
+        converter.Put("release");
+        QTRY_VERIFY(IsIdle(window));
+        QCOMPARE(Marks(window), QList<int>{TImageList::Converted});
+        QVERIFY(!window->JvTimer->isActive());
     }
 };
 
