@@ -9,6 +9,7 @@
 #include "batch/BatchFactsReader.h"
 #include "batch/SourceAdder.h"
 #include "batch/SourceReader.h"
+#include "components/ContainerPicture.h"
 #include "components/CursorEdit.h"
 #include "components/Dialogs.h"
 #include "components/FileListBinding.h"
@@ -217,8 +218,8 @@ void TFFmpegFrm::buildBody()
     BatchList = new TBatchListKeeper(QDir::current().absoluteFilePath(BatchListFileName), this);
     BatchList->Follow(BatchRows);
 
-    auto* picture = place(new QLabel(this), "Image1", 602, 45, 245, 172);
-    picture->setPixmap(QIcon(":/images/picture.svg").pixmap(245, 172));
+    Image1 = place(new QLabel(this), "Image1", 602, 45, 245, 172);
+    Image1->setPixmap(ContainerPicture(QString(), Image1->size()));
 
     MsgListView = place(reportList(this), "MsgListView", 602, 222, 245, 278);
     MsgListView->setColumnCount(2);

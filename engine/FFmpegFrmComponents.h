@@ -7,6 +7,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QTimer;
 class QToolButton;
@@ -48,6 +49,8 @@ struct TFFmpegFrmComponents {
     // folder; and whether a converted source goes to the trash.
     QComboBox* OutputPlacementBox = nullptr;
     QCheckBox* TrashSourcesBox = nullptr;
+    // The picture of a film turning into a file of the chosen container.
+    QLabel* Image1 = nullptr;
     TJvCreateProcess* JvCreateProcess = nullptr;
     TJvTrayIcon* JvTrayIcon = nullptr;
     QTimer* JvTimer = nullptr;

@@ -167,6 +167,7 @@ private:
     const TConverterAbilities& ConverterAbilities() const;
     void ShowPauseAction(bool paused);
     void LoadOptionList(OptionKindIndex kind);
+    void ShowContainerPicture();
     void RunStatement(const QByteArray& statement);
 
     TSqliteQuery& SqliteQuery;

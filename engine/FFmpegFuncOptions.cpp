@@ -4,6 +4,7 @@
 #include "batch/BatchStatus.h"
 #include "batch/CommandLine.h"
 #include "batch/SourceFiles.h"
+#include "components/ContainerPicture.h"
 #include "components/Dialogs.h"
 #include "converter/ConverterProbe.h"
 #include "engine/FFmpegFrmComponents.h"
@@ -14,6 +15,7 @@
 #include "settings/Statements.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <map>
@@ -22,6 +24,12 @@ void TFFmpegFunc::LoadAllOptionLists()
 {
     for (size_t kind = 0; kind < OptionKinds.size(); ++kind)
         LoadOptionList(OptionKindIndex(kind));
+    ShowContainerPicture();
+}
+
+void TFFmpegFunc::ShowContainerPicture()
+{
+    FFmpegFrm->Image1->setPixmap(ContainerPicture(Selectors[Container]->currentText(), FFmpegFrm->Image1->size()));
 }
 
 void TFFmpegFunc::LoadOptionList(OptionKindIndex kind)
@@ -95,6 +103,8 @@ void TFFmpegFunc::SaveSelectedIndex(TJvComboBox* selector)
 void TFFmpegFunc::ChooseOption(TJvComboBox* selector)
 {
     SaveSelectedIndex(selector);
+    if (selector == Selectors[Container])
+        ShowContainerPicture();
     SayRefusalsAhead();
 }
 

@@ -1,10 +1,12 @@
 #include "ProgramFixture.h"
 #include "app/FFmpegGUI.h"
 #include "engine/FFmpegFunc.h"
+#include "components/ContainerPicture.h"
 #include "components/JvComboBox.h"
 #include "settings/OptionKinds.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -86,6 +88,23 @@ private slots:
             QCOMPARE(box->itemText(position), QString("rate %1").arg(position));
         QVERIFY(updates(fixture.Statements).isEmpty()); // loading never saves
         QVERIFY(ErrorTexts(fixture.Shown).isEmpty());
+    }
+
+    // The picture beside the list names the container the outputs get, from
+    // the start and as soon as another one is chosen.
+    void pictureNamesTheChosenContainer()
+    {
+        ProgramFixture fixture;
+        fixture.PrepareDatabase({"update cmbex_itemindex set cmbex_index = (select cmbex_index from cmbex_container "
+                                 "where cmbex_name = 'MKV') where cmbex_tag = 10"});
+        TFFmpegFrm* window = fixture.Start();
+        auto* picture = window->findChild<QLabel*>("Image1");
+        const QImage mp4 = ContainerPicture("MP4", picture->size()).toImage();
+        const QImage mkv = ContainerPicture("MKV", picture->size()).toImage();
+        QVERIFY(mp4 != mkv);
+        QCOMPARE(picture->pixmap().toImage(), mkv);
+        typeInto(selector(window, "JvCmbVdo6"), "MP4");
+        QCOMPARE(picture->pixmap().toImage(), mp4);
     }
 
     void fragmentBelongsToTheSelectedPosition()
