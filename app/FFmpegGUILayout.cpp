@@ -234,6 +234,13 @@ void TFFmpegFrm::buildBody()
 
     JvEditCmdMsg = place(new QLineEdit(this), "JvEditCmdMsg", 0, 504, 852, 21);
     JvEditCmdMsg->setReadOnly(true);
+    // A message leads with what matters (the file, the count), but a line
+    // edit given a text scrolls to its end; a long one is read in full on
+    // hovering.
+    connect(JvEditCmdMsg, &QLineEdit::textChanged, JvEditCmdMsg, [line = JvEditCmdMsg](const QString& text) {
+        line->home(false);
+        line->setToolTip(text);
+    });
 }
 
 void TFFmpegFrm::buildOutputDirBox()

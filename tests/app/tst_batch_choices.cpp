@@ -110,6 +110,22 @@ private slots:
         QCOMPARE(ErrorTexts(fixture->Shown), QStringList());
     }
 
+    // A warning longer than the status line shows its start, which names
+    // the count and the file, and the whole of it on hovering.
+    void longWarningShowsItsStart()
+    {
+        AddRow(window, clip("a holiday clip recorded on the beach at sunset with the whole family.ts", "mpeg2video"));
+        auto* codec = window->findChild<TJvComboBox*>("JvCmbVdo1");
+        codec->setCurrentIndex(codec->findText("Copy video"));
+        emit codec->Change();
+        QLineEdit* line = window->JvEditCmdMsg;
+        QVERIFY2(line->text().startsWith("1 of 1 file would be refused (a holiday clip"), qPrintable(line->text()));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) > line->width());
+        QVERIFY2(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < line->width() / 10,
+                 "the line shows the end of the warning");
+        QCOMPARE(line->toolTip(), line->text());
+    }
+
     // A row's source is read off the window's thread. A reading that comes
     // back after its batch was stopped decides nothing: not for the row of
     // the next batch, which the panel then shows.
