@@ -187,6 +187,11 @@ void TFFmpegFunc::ShowAwaitedFileInfo()
 
 int TFFmpegFunc::SelectedRow() const
 {
+    // A click on one of several selected rows leaves them all selected until
+    // the list handles the release, which comes after the click is reported:
+    // the clicked row is the current one.
+    if (QTreeWidgetItem* current = FileListView->currentItem(); current && current->isSelected())
+        return FileListView->indexOfTopLevelItem(current);
     const QList<QTreeWidgetItem*> selected = FileListView->selectedItems();
     return selected.isEmpty() ? -1 : FileListView->indexOfTopLevelItem(selected.constFirst());
 }

@@ -303,6 +303,12 @@ private slots:
         ClickRow(window, 0);
         QCOMPARE(PanelValues(window)[1], QString("clip.mp4"));
         QCOMPARE(PanelValues(window)[8], QString("320x240"));
+
+        // Clicked among several selected rows: the clicked one, not the first.
+        window->FileListView->selectAll();
+        ClickRow(window, 1);
+        QCOMPARE(window->FileListView->selectedItems(), {window->FileListView->topLevelItem(1)});
+        QCOMPARE(PanelValues(window)[1], OddName);
     }
 
     void headingsNeverHoldAValueAndLineZeroIsLeftAlone()
