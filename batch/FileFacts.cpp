@@ -2,6 +2,8 @@
 
 #include "media/MediaInfoQuery.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <utility>
 
@@ -95,6 +97,7 @@ InfoPanelValues MakeInfoPanelValues(const FileProperty& property)
 
 namespace {
 
+constexpr char TrackSeparator[] = " + ";
 constexpr qsizetype SoundLineFits = 18; // characters the panel's value column shows in full
 
 QString TrackText(const TSoundTrackWords& track, bool withLanguage = true)
@@ -120,10 +123,16 @@ QString SoundTracksText(const QList<TSoundTrackWords>& tracks)
     QStringList texts;
     for (const TSoundTrackWords& track : tracks)
         texts << TrackText(track);
-    const QString all = texts.join(" + ");
-    if (all.size() <= SoundLineFits || texts.size() < 2)
-        return all;
-    return QStringLiteral("%1 + %2 more").arg(TrackText(tracks.first(), false)).arg(texts.size() - 1);
+    return texts.join(TrackSeparator);
+}
+
+QString SoundLineShown(const QString& soundTracksText)
+{
+    const QStringList tracks = soundTracksText.split(TrackSeparator);
+    if (soundTracksText.size() <= SoundLineFits || tracks.size() < 2)
+        return soundTracksText;
+    static const QRegularExpression language(QStringLiteral(" \\([^()]*\\)$"));
+    return QStringLiteral("%1 + %2 more").arg(QString(tracks.first()).remove(language)).arg(tracks.size() - 1);
 }
 
 InfoPanelValues EmptyInfoPanelValues()

@@ -62,9 +62,11 @@ struct TSoundTrackWords {
 };
 
 // The audio line for a file with more than one sound track: each track as
-// "AAC 5.1 (eng)", joined by " + "; when that would not fit the panel's
-// value column, the first track and a count: "AAC 5.1 + 1 more".
+// "AAC 5.1 (eng)", joined by " + ".
 QString SoundTracksText(const QList<TSoundTrackWords>& tracks);
+// That line as the panel's narrow value column shows it: in full where it
+// fits, otherwise the first track and a count, "AAC 5.1 + 1 more".
+QString SoundLineShown(const QString& soundTracksText);
 
 // The panel after it was emptied: an empty text on every value line.
 InfoPanelValues EmptyInfoPanelValues();

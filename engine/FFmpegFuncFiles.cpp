@@ -50,7 +50,7 @@ void TFFmpegFunc::ShowInfoPanelValues(const InfoPanelValues& values)
         QTreeWidgetItem* item = MsgListView->topLevelItem(line);
         item->setData(ValueColumn, Qt::DisplayRole, QVariant());
         if (values[line])
-            item->setText(ValueColumn, *values[line]);
+            item->setText(ValueColumn, line == AudioLine ? SoundLineShown(*values[line]) : *values[line]);
         // The column is narrow: a long name reads in full where it points.
         item->setToolTip(ValueColumn, values[line].value_or(QString()));
     }

@@ -4,6 +4,7 @@
 #include "Clips.h"
 #include "ProgramFixture.h"
 #include "app/FFmpegGUI.h"
+#include "batch/FileFacts.h"
 #include "batch/SourceReader.h"
 #include "engine/FFmpegFunc.h"
 #include "components/CursorEdit.h"
@@ -446,6 +447,24 @@ private slots:
         QCOMPARE(window->FileListView->textElideMode(), Qt::ElideMiddle);
         for (int column = 0; column < window->FileListView->columnCount(); ++column)
             QCOMPARE(window->FileListView->topLevelItem(0)->toolTip(column).section('\n', 0, 0), path);
+    }
+
+    // The panel's audio line counts the tracks it cannot name in its narrow
+    // column; pointing at it names them all.
+    void everySoundTrackCanBeReadInFull()
+    {
+        ClipOptions clip;
+        clip.fileName = "two languages.mkv";
+        clip.channels = 6;
+        clip.extraArguments = {"-map", "0:v", "-map", "1:a", "-map", "1:a", "-metadata:s:a:0", "language=eng",
+                               "-metadata:s:a:1", "language=fra"};
+        const QString path = MakeClip(m_clips.path(), clip);
+        ProgramFixture fixture;
+        TFFmpegFrm* window = fixture.Start();
+        AddFile(window, path);
+        const QTreeWidgetItem* audioLine = window->MsgListView->topLevelItem(AudioLine);
+        QCOMPARE(audioLine->text(1), QString("AAC 5.1 + 1 more"));
+        QCOMPARE(audioLine->toolTip(1), QString("AAC 5.1 (eng) + AAC 5.1 (fra)"));
     }
 
     // A list long enough for the scroll bar still shows the whole Percent

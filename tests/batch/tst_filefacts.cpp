@@ -118,26 +118,35 @@ private slots:
         QVERIFY(!row.playingTimeRead); // the stand-in tells nothing about the file
     }
 
+    // Every track is named; the panel shows a count where the names would
+    // not fit, and the whole line where it points.
     void soundTracksAreEachNamedOrCounted_data()
     {
         QTest::addColumn<QList<TSoundTrackWords>>("tracks");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
         QTest::newRow("two that fit") << QList<TSoundTrackWords>{{"AAC", 2, ""}, {"AC-3", 6, ""}}
-                                      << "AAC 2.0 + AC-3 5.1";
+                                      << "AAC 2.0 + AC-3 5.1" << "AAC 2.0 + AC-3 5.1";
         QTest::newRow("two too long to fit") << QList<TSoundTrackWords>{{"AAC", 6, "eng"}, {"AC-3", 2, "fra"}}
-                                             << "AAC 5.1 + 1 more";
+                                             << "AAC 5.1 (eng) + AC-3 2.0 (fra)" << "AAC 5.1 + 1 more";
         QTest::newRow("unknown channels and language") << QList<TSoundTrackWords>{{"Opus", 0, ""}, {"FLAC", 3, ""}}
-                                                       << "Opus + FLAC 3 ch";
-        QTest::newRow("one with its language") << QList<TSoundTrackWords>{{"AAC", 2, "eng"}} << "AAC 2.0 (eng)";
+                                                       << "Opus + FLAC 3 ch" << "Opus + FLAC 3 ch";
+        QTest::newRow("one with its language") << QList<TSoundTrackWords>{{"AAC", 2, "eng"}} << "AAC 2.0 (eng)"
+                                               << "AAC 2.0 (eng)";
         QTest::newRow("too many to fit")
             << QList<TSoundTrackWords>{{"AAC", 2, "eng"}, {"AC-3", 6, "fra"}, {"AC-3", 6, "deu"}, {"DTS", 8, "spa"}}
-            << "AAC 2.0 + 3 more";
+            << "AAC 2.0 (eng) + AC-3 5.1 (fra) + AC-3 5.1 (deu) + DTS 7.1 (spa)" << "AAC 2.0 + 3 more";
+        QTest::newRow("first without a language")
+            << QList<TSoundTrackWords>{{"E-AC-3", 8, ""}, {"AAC", 2, "eng"}} << "E-AC-3 7.1 + AAC 2.0 (eng)"
+            << "E-AC-3 7.1 + 1 more";
     }
     void soundTracksAreEachNamedOrCounted()
     {
         QFETCH(QList<TSoundTrackWords>, tracks);
         QFETCH(QString, text);
+        QFETCH(QString, shown);
         QCOMPARE(SoundTracksText(tracks), text);
+        QCOMPARE(SoundLineShown(text), shown);
     }
 
     void panelLinesTakeTheirProperties()

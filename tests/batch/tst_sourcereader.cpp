@@ -132,8 +132,7 @@ private slots:
         QCOMPARE(names, QList<QString>{QFileInfo(clips[2]).fileName()});
     }
 
-    // With more than one sound track the audio line counts them where
-    // naming each would not fit.
+    // With more than one sound track the audio line names each.
     void everySoundTrackIsNamed()
     {
         const QString path = folder.filePath("two tracks.mkv");
@@ -144,7 +143,7 @@ private slots:
                            "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=fra", output.constData()}));
         const TSourceReading reading = ReadSource(path);
         QVERIFY(reading.panel);
-        QCOMPARE((*reading.panel)[AudioLine].value_or(QString()), QString("AAC 5.1 + 1 more"));
+        QCOMPARE((*reading.panel)[AudioLine].value_or(QString()), QString("AAC 5.1 (eng) + AC-3 2.0 (fra)"));
         QCOMPARE((*ReadSource(clips.first()).panel)[AudioLine].value_or(QString()), QString("AAC"));
     }
 
