@@ -138,6 +138,7 @@ public:
     // The one way back to idle: every end of a batch passes here.
     // StoppedAfterFile: the user asked to stop after the row that ended.
     enum class TBatchEnd { Completed, StoppedAfterFile, Stopped, NotStarted, Closing };
+    void StopBatch(TBatchEnd how);
     void EndBatch(TBatchEnd how);
     void KeepAwake();
     void ShowTimeLeft(int row, int positionSecs, const QByteArray& line);

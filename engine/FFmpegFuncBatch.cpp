@@ -195,7 +195,14 @@ void TFFmpegFunc::StartFirstRow()
         SetTimerEnabled(JvTimer, true);
 }
 
-void TFFmpegFunc::StopConversion()
+void TFFmpegFunc::StopConversion() { StopBatch(TBatchEnd::Stopped); }
+
+// Closing stops the batch as Stop does, so the row comes back stopped at the
+// next start rather than cut off, though the program may end before the
+// converter does.
+void TFFmpegFunc::StopOnClose() { StopBatch(TBatchEnd::Closing); }
+
+void TFFmpegFunc::StopBatch(TBatchEnd how)
 {
     if (BatchRows.Count() == 0 || AddFileBtn->isEnabled())
         return;
@@ -211,21 +218,7 @@ void TFFmpegFunc::StopConversion()
         // in it: under the normal name it would pass for the whole.
         FFmpegFrm->UnfinishedOutput = RemoveUnfinishedOutput(BatchRows.StoppedEndOf(row));
     }
-    EndBatch(TBatchEnd::Stopped);
-}
-
-void TFFmpegFunc::StopOnClose()
-{
-    if (BatchRows.Count() == 0 || AddFileBtn->isEnabled())
-        return;
-    if (JvCreateProcess->Paused())
-        JvCreateProcess->Resume();
-    JvCreateProcess->WriteInput("q");
-    // As at Stop, though the program may end before the converter does.
-    const int row = StrToInt(JvEditNumb->text());
-    if (!FFmpegFrm->StartWhenStoppedConverterEnds && BatchRows.Contains(row))
-        FFmpegFrm->UnfinishedOutput = RemoveUnfinishedOutput(BatchRows.StoppedEndOf(row));
-    EndBatch(TBatchEnd::Closing);
+    EndBatch(how);
 }
 
 bool TFFmpegFunc::MayClose()

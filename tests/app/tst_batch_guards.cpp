@@ -220,6 +220,9 @@ private slots:
         if (answer == StopAndQuitAnswer) {
             QVERIFY(!window->isVisible());
             QCOMPARE(ButtonsEnabled(window), Idle);
+            // Stopped, as by Stop: not cut off as by a crash.
+            QCOMPARE(Marks(window), (QList<int>{TImageList::Stopped, TImageList::Added, TImageList::Added}));
+            QCOMPARE(window->BatchRows->At(0).toolTip, QString("Stopped at 75%."));
             QTRY_COMPARE(converter->Read("input.1"), QByteArray("q"));
             return;
         }
