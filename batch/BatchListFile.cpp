@@ -1,6 +1,7 @@
 #include "batch/BatchListFile.h"
 #include "batch/SourceFactsJson.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,32 +109,53 @@ TBatchRow ReadRow(const QJsonValue& value, qsizetype number)
     return row;
 }
 
+QJsonObject RowJson(const TBatchRow& row)
+{
+    QJsonObject object{{"source", row.source},
+                       {"addedFrom", row.addedFrom},
+                       {"type", row.type},
+                       {"size", row.size},
+                       {"playingTime", row.playingTime},
+                       {"playingTimeRead", row.playingTimeRead},
+                       {"state", NameOf(row.state)},
+                       {"percent", row.percent},
+                       {"toolTip", row.toolTip},
+                       {"warning", row.warning},
+                       {"notes", QJsonArray::fromStringList(row.notes)},
+                       {"output", row.output},
+                       {"outputExistedBefore", row.outputExistedBefore},
+                       {"sourceInTrash", row.sourceInTrash}};
+    if (const std::optional<TSourceReading> reading = KeptReading(row))
+        object.insert("reading", KeptReadingJson(*reading));
+    return object;
+}
+
 } // namespace
+
+bool WriteBatchListJson(QIODevice& device, const QList<TBatchRow>& rows)
+{
+    // The document's compact form, with its keys in their sorted order, as
+    // the JSON classes write it; only the rows come one by one.
+    const QByteArray head = QByteArrayLiteral(R"({"kind":")") + FileKind + R"(","rows":[)";
+    const QByteArray tail = QByteArrayLiteral(R"(],"version":)") + QByteArray::number(FileVersion) + '}';
+    if (device.write(head) != head.size())
+        return false;
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const QByteArray row = (index == 0 ? QByteArray() : QByteArray(","))
+            + QJsonDocument(RowJson(rows.at(index))).toJson(QJsonDocument::Compact);
+        if (device.write(row) != row.size())
+            return false;
+    }
+    return device.write(tail) == tail.size();
+}
 
 QByteArray BatchListJson(const QList<TBatchRow>& rows)
 {
-    QJsonArray kept;
-    for (const TBatchRow& row : rows) {
-        QJsonObject object{{"source", row.source},
-                                {"addedFrom", row.addedFrom},
-                                {"type", row.type},
-                                {"size", row.size},
-                                {"playingTime", row.playingTime},
-                                {"playingTimeRead", row.playingTimeRead},
-                                {"state", NameOf(row.state)},
-                                {"percent", row.percent},
-                                {"toolTip", row.toolTip},
-                                {"warning", row.warning},
-                                {"notes", QJsonArray::fromStringList(row.notes)},
-                                {"output", row.output},
-                                {"outputExistedBefore", row.outputExistedBefore},
-                                {"sourceInTrash", row.sourceInTrash}};
-        if (const std::optional<TSourceReading> reading = KeptReading(row))
-            object.insert("reading", KeptReadingJson(*reading));
-        kept.append(object);
-    }
-    return QJsonDocument(QJsonObject{{"kind", FileKind}, {"version", FileVersion}, {"rows", kept}})
-        .toJson(QJsonDocument::Compact);
+    QByteArray json;
+    QBuffer buffer(&json);
+    buffer.open(QIODevice::WriteOnly);
+    WriteBatchListJson(buffer, rows);
+    return json;
 }
 
 QList<TBatchRow> ReadBatchListJson(const QByteArray& json)

@@ -3,6 +3,7 @@
 #include "batch/BatchRow.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@
 inline constexpr const char* BatchListFileName = "BatchList.json";
 
 QByteArray BatchListJson(const QList<TBatchRow>& rows);
+// The same, written to device a row at a time, so that a long list is never
+// held a second time as one document. False when the device fails.
+bool WriteBatchListJson(QIODevice& device, const QList<TBatchRow>& rows);
 
 // The rows a list file holds. Throws std::runtime_error saying what is
 // wrong with it when it is not a list file this program can read.

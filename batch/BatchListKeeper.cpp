@@ -45,9 +45,8 @@ QString SyncFolder(const QString& folder)
 // Empty when the rows are on disk, else why not.
 QString WriteListFile(const QString& path, const QList<TBatchRow>& rows)
 {
-    const QByteArray json = BatchListJson(rows);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !WriteBatchListJson(file, rows) || !file.commit())
         return file.errorString();
     return SyncFolder(QFileInfo(path).absolutePath());
 }
@@ -126,8 +125,8 @@ TBatchListKeeper::TBatchListKeeper(const QString& path, QObject* parent)
 
 TBatchListKeeper::~TBatchListKeeper()
 {
-    if (m_handedOver < m_changes)
-        HandOver();
+    if (m_rows && m_handedOver < m_changes)
+        Give();
     m_writer.reset();
 }
 
@@ -213,6 +212,19 @@ void TBatchListKeeper::HandOver()
     m_writeScheduled = false;
     if (!m_rows || m_handedOver == m_changes)
         return;
+    // The rows wait here while the writer is busy, and go as they stand
+    // once it is done: rows handed over meanwhile would be one more whole
+    // copy of a long list, as the next change of the rows copies them.
+    if (m_handedOver > m_written) {
+        m_handOverWhenWritten = true;
+        return;
+    }
+    Give();
+}
+
+void TBatchListKeeper::Give()
+{
+    m_handOverWhenWritten = false;
     m_handedOver = m_changes;
     if (!m_writer) {
         try {
@@ -231,6 +243,8 @@ void TBatchListKeeper::Written(quint64 generation, const QString& error)
     if (!error.isEmpty())
         emit WriteFailed(error);
     RunWaiters();
+    if (m_handOverWhenWritten)
+        HandOver();
 }
 
 void TBatchListKeeper::RunWaiters()

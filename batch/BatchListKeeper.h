@@ -66,6 +66,7 @@ private:
     void ScheduleWrite();
     void ScheduleLaterWrite();
     void HandOver();
+    void Give();
     void Written(quint64 generation, const QString& error);
     void RunWaiters();
 
@@ -77,6 +78,7 @@ private:
     quint64 m_handedOver = 0;    // changes given to the writer
     quint64 m_written = 0;       // changes the writer has finished with
     bool m_writeScheduled = false;
+    bool m_handOverWhenWritten = false; // changes came while the writer was busy
     QTimer m_laterWrite;
     struct TWaiter {
         quint64 generation;

@@ -116,6 +116,29 @@ private slots:
         QCOMPARE(ReadBatchListJson(BatchListJson({})).size(), 0);
     }
 
+    // Written a row at a time, the file is byte for byte the document the
+    // JSON classes make of the same rows.
+    void rowByRowIsTheWholeDocument_data()
+    {
+        QTest::addColumn<QList<TBatchRow>>("rows");
+        TBatchRow read = Row("/videos/a.avi", TRowState::Waiting);
+        TakeReading(read, FullReading());
+        QTest::newRow("no rows") << QList<TBatchRow>{};
+        QTest::newRow("one row") << QList<TBatchRow>{FullRow()};
+        QTest::newRow("rows with and without facts")
+            << QList<TBatchRow>{read, FullRow(), Row("/videos/b.avi", TRowState::Failed)};
+    }
+    void rowByRowIsTheWholeDocument()
+    {
+        QFETCH(QList<TBatchRow>, rows);
+        const QByteArray written = BatchListJson(rows);
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(written, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(written, document.toJson(QJsonDocument::Compact));
+        QCOMPARE(document.object().value("rows").toArray().size(), rows.size());
+    }
+
     // A restart finds every fact it needs: nothing is read again.
     void keptReadingComesBack()
     {
