@@ -14,7 +14,9 @@ QString ShownToolTip(const TBatchRow& row)
     const bool outputKept = row.state == TRowState::Completed || row.state == TRowState::Converting;
     if (const std::optional<QString> renamed = outputKept ? RenamedOutputName(row) : std::nullopt)
         lines << QStringLiteral("Output: %1, as %2.mp4 was taken").arg(*renamed, SourceBaseName(row.source));
-    return (lines + row.notes).join('\n');
+    lines += row.notes;
+    // The path alone is the path itself, not a copy of it.
+    return lines.size() == 1 ? row.source : lines.join('\n');
 }
 
 std::optional<TSourceReading> KeptReading(const TBatchRow& row)

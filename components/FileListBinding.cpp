@@ -23,14 +23,22 @@ int MarkOf(const TBatchRow& row)
     return TImageList::Converted;
 }
 
+// A row's tool tip is kept once, in the source column, and shown over
+// every column, instead of once per column of every row.
+class TRowItem : public QTreeWidgetItem {
+public:
+    QVariant data(int column, int role) const override
+    {
+        return QTreeWidgetItem::data(role == Qt::ToolTipRole ? TFileListBinding::SourceColumn : column, role);
+    }
+};
+
 void Fill(QTreeWidgetItem* item, const TBatchRow& row, const TImageList& images)
 {
     const QString texts[] = {row.source, row.type, row.size, row.playingTime, PercentText(row.percent)};
-    const QString toolTip = ShownToolTip(row);
-    for (int column = 0; column < int(std::size(texts)); ++column) {
+    for (int column = 0; column < int(std::size(texts)); ++column)
         item->setText(column, texts[column]);
-        item->setToolTip(column, toolTip);
-    }
+    item->setToolTip(TFileListBinding::SourceColumn, ShownToolTip(row));
     item->setIcon(TFileListBinding::SourceColumn, images.Icon(MarkOf(row)));
 }
 
@@ -53,7 +61,7 @@ void TFileListBinding::Insert(int first, int count)
     QList<QTreeWidgetItem*> items;
     items.reserve(count);
     for (int index = first; index < first + count; ++index) {
-        items << new QTreeWidgetItem;
+        items << new TRowItem;
         Fill(items.constLast(), m_rows->At(index), *m_images);
     }
     m_list->insertTopLevelItems(first, items);
