@@ -96,6 +96,10 @@ struct TBatchListKeeper::TWriter {
                 next = std::move(*pending);
                 pending.reset();
             }
+            // Its own copy, made here and at once: the rows it shares with
+            // the interface thread would be copied there instead, at their
+            // next change, while the window waits.
+            next.first.detach();
             const QString error = WriteListFile(path, next.first);
             QMetaObject::invokeMethod(
                 keeper, [keeper = keeper, generation = next.second, error] { keeper->Written(generation, error); },

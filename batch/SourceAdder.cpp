@@ -2,6 +2,7 @@
 
 #include "batch/BatchRows.h"
 
+#include <QElapsedTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -54,9 +55,13 @@ void TSourceAdder::Scanned()
 
 void TSourceAdder::AppendChunk()
 {
-    const qsizetype count = std::min<qsizetype>(ChunkRows, m_found.sources.size() - m_appended);
-    m_rows->Append(NewRows(m_found.sources, m_appended, count));
-    m_appended += count;
+    QElapsedTimer turn;
+    turn.start();
+    do {
+        const qsizetype count = std::min<qsizetype>(SliceRows, m_found.sources.size() - m_appended);
+        m_rows->Append(NewRows(m_found.sources, m_appended, count));
+        m_appended += count;
+    } while (m_appended < m_found.sources.size() && !turn.hasExpired(TurnMs));
     if (m_appended < m_found.sources.size())
         return;
     m_appending.stop();

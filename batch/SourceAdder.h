@@ -22,9 +22,11 @@ QList<TBatchRow> NewRows(const QList<TFoundSource>& sources, qsizetype first, qs
 class TSourceAdder : public QObject {
     Q_OBJECT
 public:
-    // Rows per turn of the event loop: 10,000 rows listed in well under a
-    // second, each turn a few milliseconds (bench_many_files).
-    static constexpr int ChunkRows = 500;
+    // Rows join the list a slice at a time, and slices follow each other
+    // within one turn of the event loop for this long at most, so that the
+    // window never waits for more than a frame (bench_many_files).
+    static constexpr int SliceRows = 100;
+    static constexpr int TurnMs = 8;
 
     TSourceAdder(TBatchRows* rows, QObject* parent = nullptr);
 

@@ -1,9 +1,14 @@
 #include "batch/SourceTree.h"
+#include "batch/BatchRows.h"
+#include "batch/SourceAdder.h"
 #include "WithoutFilePowers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
@@ -179,6 +184,42 @@ private slots:
         scan.skipped = skipped;
         scan.unreadable = unreadable;
         QCOMPARE(ScanSummary(scan), summary);
+    }
+
+    // A long list joins a slice at a time over turns of the event loop, in
+    // the order of the scan, every file once. Each slice here keeps the
+    // thread 3 ms, as a slow window would, so one turn cannot take them all.
+    void manyFilesJoinOverSeveralTurnsInOrder()
+    {
+        Tree tree;
+        constexpr int FileCount = 20 * TSourceAdder::SliceRows;
+        QStringList expected;
+        for (int number = 1; number <= FileCount; ++number) {
+            expected << tree.Path(QStringLiteral("@/clip %1.mp4").arg(number));
+            tree.Make(QStringLiteral("@/clip %1.mp4").arg(number));
+        }
+        TBatchRows rows;
+        TSourceAdder adder(&rows);
+        int turn = 0;
+        bool turnNoted = false;
+        QSet<int> turnsWithRows;
+        QObject::connect(&rows, &TBatchRows::Appended, [&](int, int count) {
+            QVERIFY(count <= TSourceAdder::SliceRows);
+            turnsWithRows << turn;
+            if (!std::exchange(turnNoted, true))
+                QMetaObject::invokeMethod(&rows, [&] { ++turn, turnNoted = false; }, Qt::QueuedConnection);
+            QElapsedTimer slowWindow;
+            slowWindow.start();
+            while (!slowWindow.hasExpired(3)) { }
+        });
+        QSignalSpy added(&adder, &TSourceAdder::Added);
+        adder.Add({tree.Path("@")}, VideoExtensions);
+        QVERIFY(added.wait());
+        QStringList listed;
+        for (const TBatchRow& row : rows.All())
+            listed << row.source;
+        QCOMPARE(listed, expected);
+        QVERIFY2(turnsWithRows.size() > 2, qPrintable(QString::number(turnsWithRows.size())));
     }
 };
 
