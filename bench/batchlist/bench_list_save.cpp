@@ -9,6 +9,7 @@
 //    most 16 ms), with the press of Convert that starts it apart.
 //   bench_list_save [rows] [saves] [rows converted]
 #include "bench/batch/BenchProgram.h"
+#include "bench/batch/StallWatch.h"
 #include "app/FFmpegGUI.h"
 #include "batch/BatchListFile.h"
 #include "batch/BatchListKeeper.h"
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -107,50 +107,6 @@ void CreateSources(const QList<TBatchRow>& rows)
     }
 }
 
-double ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// The lateness of a 1 ms timer on the interface thread, and how much of each
-// late stretch that thread itself ran: a stretch in which it hardly ran was
-// the machine's scheduling, not the program's work. The first stretch after
-// Start is the press of Convert, which runs before the batch's event loop.
-struct TStallWatch {
-    struct TStretch {
-        double wallMs = 0;
-        double cpuMs = 0;
-    };
-    TStretch press, longest, busiest;
-    QElapsedTimer sinceTick;
-    double cpuAtTick = 0;
-    bool pressed = false;
-
-    void Start()
-    {
-        sinceTick.start();
-        cpuAtTick = ThreadCpuMs();
-    }
-    void Tick()
-    {
-        const double cpuNow = ThreadCpuMs();
-        const TStretch stretch{sinceTick.nsecsElapsed() / 1e6 - 1.0, cpuNow - cpuAtTick};
-        sinceTick.restart();
-        cpuAtTick = cpuNow;
-        if (!pressed) {
-            press = stretch;
-            pressed = true;
-            return;
-        }
-        if (stretch.wallMs > longest.wallMs)
-            longest = stretch;
-        if (stretch.cpuMs > busiest.cpuMs)
-            busiest = stretch;
-    }
-};
-
 // The converter: one progress line, then it ends at once. Its rows fail for
 // want of an output, which changes nothing for the list.
 QString WriteConverter(const QString& folder)
@@ -192,10 +148,6 @@ int main(int argc, char* argv[])
         if (program.Window()->BatchRows->Count() != rowCount)
             throw std::runtime_error("the list file did not come back");
         TStallWatch stalls;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] { stalls.Tick(); });
         // What the window does once after its start (learning what the
         // converter can do) is no part of a batch.
         QEventLoop settle;
@@ -204,14 +156,13 @@ int main(int argc, char* argv[])
         QElapsedTimer batch;
         batch.start();
         stalls.Start();
-        ticker.start();
         program.RunBatch();
-        ticker.stop();
+        stalls.Stop();
         std::printf("a batch of the %d rows left of %d (%d saves of the whole list) in %.1f s, platform %s:\n",
                     converted, rowCount, 2 * converted, batch.nsecsElapsed() / 1e9,
                     qPrintable(QGuiApplication::platformName()));
         std::printf("  pressing Convert (the first row marked as started and a repaint of the list): %.2f ms\n",
-                    stalls.press.wallMs);
+                    stalls.first.wallMs);
         std::printf("  longest event-loop stall while the batch runs: %.2f ms   (target <= 16),\n"
                     "    of which the interface thread ran %.2f ms\n",
                     stalls.longest.wallMs, stalls.longest.cpuMs);

@@ -8,9 +8,9 @@
 #include "app/FFmpegGUI.h"
 #include "batch/BatchFactsReader.h"
 #include "bench/batch/BenchProgram.h"
+#include "bench/batch/StallWatch.h"
 #include "components/Dialogs.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,31 +65,6 @@ double ResidentMegabytes()
     return 0;
 }
 
-// The interface thread's longest stretch without coming back to its event
-// loop: the time from the dispatcher waking up to it going to sleep again.
-class BusyWatch : public QObject {
-public:
-    explicit BusyWatch(QAbstractEventDispatcher* dispatcher)
-    {
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
-            if (!m_busy.isValid())
-                m_busy.start();
-        });
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (m_busy.isValid())
-                m_longestMs = std::max(m_longestMs, m_busy.nsecsElapsed() / 1e6);
-            m_busy.invalidate();
-        });
-    }
-    double LongestMs() const { return m_longestMs; }
-    // A stretch measured by the caller, such as the click itself.
-    void Count(double ms) { m_longestMs = std::max(m_longestMs, ms); }
-
-private:
-    QElapsedTimer m_busy;
-    double m_longestMs = 0;
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -106,13 +81,12 @@ int main(int argc, char* argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         const double memoryBefore = ResidentMegabytes();
 
-        BusyWatch busy(QAbstractEventDispatcher::instance());
+        TStallWatch stalls;
         DialogSeam::AnswerNext(root);
         QElapsedTimer clock;
         clock.start();
+        stalls.Start();
         window->AddFolder1->trigger();
-        const double clickMs = clock.nsecsElapsed() / 1e6;
-        busy.Count(clickMs);
         // The folders are scanned in the background and the rows join the
         // list in chunks.
         while (window->FileListView->topLevelItemCount() < count && clock.elapsed() < 60000)
@@ -125,6 +99,8 @@ int main(int argc, char* argv[])
         while (!window->FactsReader->Idle())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double readMs = clock.nsecsElapsed() / 1e6;
+        stalls.Stop();
+        const double heapMegabytes = mallinfo2().uordblks / 1048576.0;
         const double memoryAfter = ResidentMegabytes();
         // What the heap still holds once freed memory goes back to the
         // system: the rows themselves, without what writing the list left.
@@ -133,9 +109,16 @@ int main(int argc, char* argv[])
 
         std::printf(
             "%d files in %d folders, platform %s\n", count, FolderCount, qPrintable(QGuiApplication::platformName()));
-        std::printf("listed: %.0f ms (the command itself %.0f ms)\n", listedMs, clickMs);
+        std::printf("listed: %.0f ms (the command itself %.0f ms)\n", listedMs, stalls.first.wallMs);
         std::printf("facts read: %.0f ms, %.0f files/s\n", readMs, count / (readMs / 1000));
-        std::printf("interface thread busy in one go: at most %.1f ms\n", busy.LongestMs());
+        const TStallWatch::TStretch& longest =
+            stalls.first.wallMs > stalls.longest.wallMs ? stalls.first : stalls.longest;
+        std::printf("longest event-loop stall: %.1f ms, of which the interface thread ran %.1f ms\n", longest.wallMs,
+            longest.cpuMs);
+        std::printf("interface thread busy in one go: at most %.1f ms (the most it ran between two turns of its "
+                    "event loop)\n",
+            std::max(stalls.first.cpuMs, stalls.busiest.cpuMs));
+        std::printf("heap in use with the rows read: %.1f MB\n", heapMegabytes);
         std::printf("memory (RSS): %.1f MB before, %.1f MB once listed, %.1f MB with the rows read, %.1f MB after "
                     "returning freed memory\n",
             memoryBefore, memoryListed, memoryAfter, memoryTrimmed);
