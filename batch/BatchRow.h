@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <memory>
 #include <optional>
 
 // Where a row of the batch stands.
@@ -28,7 +29,10 @@ struct TBatchRow {
     // What reading the source found, kept with the row so that neither a
     // click nor a restart reads the file again; none until it has been read.
     std::optional<TSourceFacts> facts;
-    std::optional<InfoPanelValues> panel; // the information panel's values
+    // The information panel's values, shared by the copies of the row: a
+    // copy of the whole list, as each save of it takes, then costs a
+    // pointer per row for them instead of sixteen texts.
+    std::shared_ptr<const InfoPanelValues> panel;
     TSourceStamp stamp;                   // the file as it was when read
 
     TRowState state = TRowState::Waiting;

@@ -23,7 +23,7 @@ std::optional<TSourceReading> KeptReading(const TBatchRow& row)
 {
     if (!row.panel || !row.facts)
         return std::nullopt;
-    return TSourceReading{row.panel, *row.facts, {row.type, row.size, row.playingTime, row.playingTimeRead}, row.stamp};
+    return TSourceReading{*row.panel, *row.facts, {row.type, row.size, row.playingTime, row.playingTimeRead}, row.stamp};
 }
 
 void TakeReading(TBatchRow& row, const TSourceReading& reading)
@@ -35,7 +35,7 @@ void TakeReading(TBatchRow& row, const TSourceReading& reading)
     row.playingTime = reading.texts.playingTime;
     row.playingTimeRead = reading.texts.playingTimeRead;
     row.facts = reading.facts;
-    row.panel = reading.panel;
+    row.panel = std::make_shared<const InfoPanelValues>(*reading.panel);
     row.stamp = reading.stamp;
 }
 

@@ -31,7 +31,8 @@ inline QTreeWidgetItem* AddRow(TFFmpegFrm* window, const QString& path, const QS
     row.playingTimeRead = true;
     const TSourceReading reading = ReadSource(path);
     row.facts = reading.facts;
-    row.panel = reading.panel;
+    if (reading.panel)
+        row.panel = std::make_shared<const InfoPanelValues>(*reading.panel);
     row.stamp = reading.stamp;
     window->BatchRows->Append(row);
     return window->FileListView->topLevelItem(window->BatchRows->Count() - 1);
