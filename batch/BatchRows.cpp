@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 QString ShownToolTip(const TBatchRow& row)
 {
@@ -201,13 +202,17 @@ std::optional<int> TBatchRows::ReportLine(int index, const QByteArray& line, boo
     const std::optional<int> position = ProgressTimeSecs(line);
     if (!position)
         return std::nullopt;
-    const std::optional<qint64> percent = ProgressPercent(*position, PlayingTimeSecs(row.playingTime));
+    const int duration = PlayingTimeSecs(row.playingTime);
+    const TPassStage stage = StageOf(index);
+    const std::optional<qint64> percent = RunsPercent(*position, duration, stage);
     if (percent && *percent != row.percent) {
         row.percent = *percent;
         emit Changed(index);
     }
-    return position;
+    return int(std::min<qint64>(WorkPositionSecs(*position, duration, stage), std::numeric_limits<int>::max()));
 }
+
+TPassStage TBatchRows::StageOf(int index) const { return m_sizeAim.row == index ? m_sizeAim.stage : TPassStage(); }
 
 void TBatchRows::SetPaused(int index, bool paused)
 {
@@ -261,10 +266,12 @@ TRowEnd TBatchRows::StoppedEndOf(int index) const
 TBatchRows::TSecsLeft TBatchRows::SecsLeft(int index, int positionSecs) const
 {
     TSecsLeft left;
+    // The rows after are converted with the same choices: as many runs.
+    const int runs = StageOf(index).runs;
     if (const std::optional<int> secs = KnownPlayingSecs(At(index)))
-        left.row = left.batch = std::max(0, *secs - positionSecs);
+        left.row = left.batch = std::max(0.0, double(*secs) * runs - positionSecs);
     for (int later = NextToConvert(index); later >= 0; later = NextToConvert(later))
         if (const std::optional<int> secs = KnownPlayingSecs(At(later)))
-            left.batch = left.batch.value_or(0) + *secs;
+            left.batch = left.batch.value_or(0) + double(*secs) * runs;
     return left;
 }

@@ -63,7 +63,8 @@ public:
     // Every report of the converter's current line. startsOnNewLine: the
     // line before has ended, so it is kept when it was a message; later
     // states of one line replace each other. A progress line moves the
-    // percentage; its position in whole seconds is returned.
+    // percentage over all the runs of the row's encode (see SizeAim); the
+    // position in whole seconds of all of them is returned.
     std::optional<int> ReportLine(int index, const QByteArray& line, bool startsOnNewLine);
     void SetToolTip(int index, const QString& toolTip);
     // The converting row's mark shows that the batch is paused.
@@ -77,8 +78,10 @@ public:
     TRowEnd EndOf(int index, quint32 exitCode) const;
     TRowEnd StoppedEndOf(int index) const;
 
-    // The playing time still to convert, in seconds: of the row past the
-    // position, and of the batch from that row to the end. A row whose
+    // The playing time still to convert, in seconds, once for each run of
+    // an encode in two passes: of the row past the position (over all its
+    // runs, as ReportLine gives it), and of the batch from that row to the
+    // end. A row whose
     // playing time was not read from its file is unknown and left out;
     // nothing where nothing known is left.
     struct TSecsLeft {
@@ -108,6 +111,8 @@ signals:
 
 private:
     TBatchRow& Row(int index) { return m_rows[index]; }
+    // Which run of its encode the row's converter is, when it has more.
+    TPassStage StageOf(int index) const;
 
     QList<TBatchRow> m_rows;
     TSizeAim m_sizeAim;

@@ -88,7 +88,8 @@ public:
         if (m_container == TContainer::Matroska)
             Add("-map 0:t?");
         Add(Choice(Container).fragment);
-        return {m_arguments.join(' '), m_notes, ContainerExtension(m_container), SizeTargetOf(Choice(VdoBitrate).fragment)};
+        return {m_arguments.join(' '), m_notes, ContainerExtension(m_container), SizeTargetOf(Choice(VdoBitrate).fragment),
+                m_videoEncoder};
     }
 
 private:
@@ -268,6 +269,7 @@ private:
     void EncodePicture()
     {
         const TCodecWords codec = SplitCodecFilters(CodecFragment(VdoCodec));
+        m_videoEncoder = EncoderOf(Choice(VdoCodec));
         Add(codec.rest);
         Add(RateArguments());
         const QByteArray size = Choice(VdoSize).fragment;
@@ -462,6 +464,7 @@ private:
     const TContainer m_container = ContainerChosenBy(m_choices[Container].fragment);
     QList<QByteArray> m_arguments;
     QStringList m_notes;
+    QString m_videoEncoder;
     QList<const TSubtitleFacts*> m_subtitles; // kept, in output order
 };
 

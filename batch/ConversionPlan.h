@@ -56,6 +56,8 @@ struct TConversionPlan {
     QByteArray extension = "mp4";
     // The most bytes the output may take, when the user named a size.
     std::optional<qint64> sizeTarget;
+    // What encodes the picture; empty when it is copied.
+    QString videoEncoder;
 };
 
 TConversionPlan PlanConversion(const TSourceFacts& source, const TChoices& choices, const QualityArguments& quality);

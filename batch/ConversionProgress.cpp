@@ -51,11 +51,22 @@ int PlayingTimeSecs(const QString& playingTime)
     return int(std::clamp<qint64>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-std::optional<qint64> ProgressPercent(int positionSecs, int durationSecs)
+std::optional<qint64> ProgressPercent(qint64 positionSecs, qint64 durationSecs)
 {
     if (durationSecs == 0)
         return std::nullopt;
     // Floating point lands just below some whole percentages (29 of 100 gave
     // 28); 64 bits hold any int position times 100.
-    return qint64(positionSecs) * 100 / durationSecs;
+    return positionSecs * 100 / durationSecs;
+}
+
+qint64 WorkPositionSecs(int positionSecs, int durationSecs, TPassStage stage)
+{
+    const int position = stage.run < stage.runs ? std::min(positionSecs, durationSecs) : positionSecs;
+    return qint64(stage.run - 1) * durationSecs + position;
+}
+
+std::optional<qint64> RunsPercent(int positionSecs, int durationSecs, TPassStage stage)
+{
+    return ProgressPercent(WorkPositionSecs(positionSecs, durationSecs, stage), qint64(durationSecs) * stage.runs);
 }

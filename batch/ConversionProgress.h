@@ -24,5 +24,23 @@ int PlayingTimeSecs(const QString& playingTime);
 // position * 100 / duration in whole numbers, truncated toward zero; above
 // 100 when the converter reports a position past the playing time. Empty
 // when the playing time is zero and there is nothing to divide by.
-std::optional<qint64> ProgressPercent(int positionSecs, int durationSecs);
+std::optional<qint64> ProgressPercent(qint64 positionSecs, qint64 durationSecs);
+
+// Which run of a row's encode is under way: run 1 of 2 is the first of two
+// passes. Each run goes through the whole playing time.
+struct TPassStage {
+    int run = 1;
+    int runs = 1;
+    friend bool operator==(const TPassStage&, const TPassStage&) = default;
+};
+
+// How far a row has got through all its runs, in seconds of playing time:
+// the runs before count whole, and a run before the last counts no further
+// than the playing time, so that the row never goes back as the next run
+// begins.
+qint64 WorkPositionSecs(int positionSecs, int durationSecs, TPassStage stage);
+
+// The row's percentage over all its runs: 0-50 % in the first of two
+// passes, 50-100 % in the second.
+std::optional<qint64> RunsPercent(int positionSecs, int durationSecs, TPassStage stage);
 

@@ -3,8 +3,11 @@
 #include "batch/CommandLine.h"
 #include "batch/Containers.h"
 #include "batch/OutputNames.h"
+#include "batch/TwoPass.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -17,6 +20,39 @@ QString WantedOutputPath(const TOutputRule& rule, const QString& sourcePath, con
     PrepareRowOutputFolder(rule.placement, folder);
     return QString::fromUtf8(OutputPath(folder.toUtf8(), SourceBaseName(sourcePath).toUtf8(), extension));
 }
+
+namespace {
+
+// A size target with an encoder that takes two passes runs the first now
+// and keeps the second for the first's end. Encoded once more, the second
+// pass alone runs again on the kept log: the picture is the same, only the
+// bitrate is lower, and the first pass would learn nothing new.
+QByteArray PassCommand(TSizeAim& sizeAim, const QByteArray& converter, const QByteArray& source,
+                       TConversionPlan& plan, const QByteArray& output)
+{
+    sizeAim.stage = {};
+    sizeAim.secondPass.clear();
+    if (!plan.sizeTarget || !TakesTwoPasses(plan.videoEncoder))
+        return JoinCommandLine(converter, source, plan.arguments, output);
+    if (sizeAim.encodedAgain && sizeAim.passLog)
+        return JoinCommandLine(converter, source,
+                               plan.arguments + ' '
+                                   + PassArguments(plan.videoEncoder, TPass::Second, PassLogPrefix(*sizeAim.passLog)),
+                               output);
+    sizeAim.passLog = MakePassLogFolder();
+    if (!sizeAim.passLog) {
+        plan.notes << QStringLiteral("Encoded in one pass: the temporary folder %1 took no folder for the pass log.")
+                          .arg(QDir::tempPath());
+        return JoinCommandLine(converter, source, plan.arguments, output);
+    }
+    const TPassCommands passes =
+        TwoPassCommandLines(converter, source, plan.arguments, output, plan.videoEncoder, PassLogPrefix(*sizeAim.passLog));
+    sizeAim.stage = {1, 2};
+    sizeAim.secondPass = passes.second;
+    return passes.first;
+}
+
+} // namespace
 
 QByteArray PrepareRowCommand(TBatchRows& rows, int row, const TSourceFacts& facts, const TOutputRule& rule,
                              TChoices choices, const QualityArguments& quality, const QByteArray& converter)
@@ -36,10 +72,14 @@ QByteArray PrepareRowCommand(TBatchRows& rows, int row, const TSourceFacts& fact
                           .arg(Megabytes(sizeAim.aim), Megabytes(sizeAim.firstOutputBytes), Megabytes(sizeAim.target));
         sizeAim.encodeAgain = false;
         sizeAim.encodedAgain = true;
-    } else if (plan.sizeTarget)
-        sizeAim = {row, *plan.sizeTarget, *plan.sizeTarget};
-    else
+    } else {
         sizeAim = {};
+        if (plan.sizeTarget) {
+            sizeAim.row = row;
+            sizeAim.target = sizeAim.aim = *plan.sizeTarget;
+        }
+    }
+    QByteArray command = PassCommand(sizeAim, converter, source.toUtf8(), plan, output.toUtf8());
     rows.SetNotes(row, plan.notes);
-    return JoinCommandLine(converter, source.toUtf8(), plan.arguments, output.toUtf8());
+    return command;
 }

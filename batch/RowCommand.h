@@ -25,7 +25,9 @@ QString WantedOutputPath(const TOutputRule& rule, const QString& sourcePath, con
 // The converter's command line for a row about to start: the first free
 // output name beside the wanted one and the plan for its source, both kept
 // on the row; the output's extension follows the chosen container, and a
-// row with a size target aims as the rows' SizeAim says. Throws EChoiceConflict when a choice or the row's folder
+// row with a size target aims as the rows' SizeAim says, in two passes where
+// the encoder takes them: the command line is then the first pass's, and
+// SizeAim keeps the second's. Throws EChoiceConflict when a choice or the row's folder
 // cannot work for this source (the row's output is known by then when only
 // a choice could not), std::runtime_error when nothing can be written at all.
 QByteArray PrepareRowCommand(TBatchRows& rows, int row, const TSourceFacts& facts, const TOutputRule& rule,

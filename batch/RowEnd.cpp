@@ -52,7 +52,19 @@ bool EncodesAgainForSize(TBatchRows& rows, int index, quint32 exitCode)
     const qint64 firstOutputBytes = QFileInfo(end.outputPath).size();
     RemoveUnfinishedOutput(end);
     TSizeAim& sizeAim = rows.SizeAim();
-    sizeAim = {index, sizeAim.target, size->aim, true, false, firstOutputBytes};
+    sizeAim.aim = size->aim;
+    sizeAim.encodeAgain = true;
+    sizeAim.encodedAgain = false;
+    sizeAim.firstOutputBytes = firstOutputBytes;
+    return true;
+}
+
+bool EndsFirstPass(TBatchRows& rows, int index, quint32 exitCode)
+{
+    TSizeAim& sizeAim = rows.SizeAim();
+    if (sizeAim.row != index || sizeAim.stage.run >= sizeAim.stage.runs || exitCode != 0)
+        return false;
+    ++sizeAim.stage.run;
     return true;
 }
 

@@ -17,3 +17,8 @@ TRowOutcome EndRow(TBatchRows& rows, int index, quint32 exitCode);
 // the output is removed and the row's next start encodes it once more,
 // aiming lower by the overshoot and a margin. The row is not ended then.
 bool EncodesAgainForSize(TBatchRows& rows, int index, quint32 exitCode);
+
+// Whether the row's first pass ended well: its second pass is to start, with
+// the command line the rows' SizeAim keeps. A first pass that failed ends
+// the row as any converter's failure does.
+bool EndsFirstPass(TBatchRows& rows, int index, quint32 exitCode);

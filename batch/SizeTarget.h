@@ -1,8 +1,13 @@
 #pragma once
 
+#include "batch/ConversionProgress.h"
+
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QTemporaryDir;
 
 // Outputs that must not exceed a size the user names ("Fit in 25 MB"). A
 // megabyte here is 1,000,000 bytes, as messengers and mail count their caps.
@@ -55,4 +60,10 @@ struct TSizeAim {
     bool encodeAgain = false;   // the row's next start is its second encode
     bool encodedAgain = false;  // the encode under way is the second
     qint64 firstOutputBytes = 0;
+    // An encode in two passes: which is under way, the second's command
+    // line while the first runs, and the private folder of their log, kept
+    // for an encode once more and removed with the last owner.
+    TPassStage stage;
+    QByteArray secondPass;
+    std::shared_ptr<QTemporaryDir> passLog;
 };

@@ -76,16 +76,27 @@ void THeadlessBatch::StartRow(int row)
     m_report.Started(row + 1, m_rows.Count(), source);
     try {
         const TSourceReading reading = ReadSource(source);
-        m_runner.CommandLine = PrepareRowCommand(m_rows, row, reading.facts, m_setup.outputs, m_setup.choices,
-                                                 m_setup.quality, m_setup.converter);
-        m_runner.Start();
+        RunConverter(PrepareRowCommand(m_rows, row, reading.facts, m_setup.outputs, m_setup.choices, m_setup.quality,
+                                       m_setup.converter));
     } catch (const std::exception& error) {
-        const TRowOutcome outcome = NotStartedOutcome(QString::fromUtf8(error.what()));
-        m_rows.Finish(row, outcome);
-        m_report.Ended(source, m_rows.At(row).output, outcome);
-        // From the event loop, so that a long run of refused rows never nests.
-        QMetaObject::invokeMethod(this, [this, row] { ContinueAfter(row); }, Qt::QueuedConnection);
+        NotStarted(row, error);
     }
+}
+
+void THeadlessBatch::RunConverter(const QByteArray& commandLine)
+{
+    m_runner.CommandLine = commandLine;
+    m_runner.Start();
+}
+
+void THeadlessBatch::NotStarted(int row, const std::exception& error)
+{
+    const TRowOutcome outcome = NotStartedOutcome(QString::fromUtf8(error.what()));
+    m_rows.SizeAim() = {};
+    m_rows.Finish(row, outcome);
+    m_report.Ended(m_rows.At(row).source, m_rows.At(row).output, outcome);
+    // From the event loop, so that a long run of refused rows never nests.
+    QMetaObject::invokeMethod(this, [this, row] { ContinueAfter(row); }, Qt::QueuedConnection);
 }
 
 void THeadlessBatch::Read(const QByteArray& line, bool startsOnNewLine)
@@ -107,6 +118,14 @@ void THeadlessBatch::Ended(quint32 exitCode)
         Finish(128 + m_stoppedBy);
         return;
     }
+    if (EndsFirstPass(m_rows, m_row, exitCode)) {
+        try {
+            RunConverter(m_rows.SizeAim().secondPass);
+        } catch (const std::exception& error) {
+            NotStarted(m_row, error);
+        }
+        return;
+    }
     if (EncodesAgainForSize(m_rows, m_row, exitCode)) {
         StartRow(m_row);
         return;
@@ -123,5 +142,7 @@ void THeadlessBatch::Finish(int status)
     m_stopGrace.stop();
     if (!m_unfinishedOutput.isEmpty())
         QFile::remove(std::exchange(m_unfinishedOutput, QString()));
+    // Its converter has ended, or had its time to: the pass log goes.
+    m_rows.SizeAim() = {};
     m_status = status;
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <exception>
+
 class TProgressReport;
 
 // What every row of a batch without a window is converted with.
@@ -41,6 +43,9 @@ public:
 
 private:
     void StartRow(int row);
+    void RunConverter(const QByteArray& commandLine);
+    // The row failed before its converter could run; the batch goes on.
+    void NotStarted(int row, const std::exception& error);
     void ContinueAfter(int row);
     void Read(const QByteArray& line, bool startsOnNewLine);
     void Ended(quint32 exitCode);

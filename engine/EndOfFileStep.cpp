@@ -49,6 +49,7 @@ void RunEndOfFileStep(TFFmpegFrmComponents& window, quint32 exitCode)
     // Only a stopped converter leaves one; ended, it can write no more.
     if (!window.UnfinishedOutput.isEmpty())
         QFile::remove(std::exchange(window.UnfinishedOutput, QString()));
+    window.UnfinishedPassLog.reset();
     if (window.StartWhenStoppedConverterEnds) {
         TFFmpegFunc().StartFirstRow();
         return;
@@ -58,6 +59,10 @@ void RunEndOfFileStep(TFFmpegFrmComponents& window, quint32 exitCode)
     TBatchRows& rows = *window.BatchRows;
     const int row = StrToInt(window.JvEditNumb->text());
     if (rows.Contains(row)) {
+        if (EndsFirstPass(rows, row, exitCode)) {
+            TFFmpegFunc().StartSecondPass();
+            return;
+        }
         if (EncodesAgainForSize(rows, row, exitCode)) {
             // The same row once more, aiming lower.
             window.JvEditNumb->Assign(QString::number(row));

@@ -4,8 +4,11 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
+class QTemporaryDir;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -95,6 +98,9 @@ struct TFFmpegFrmComponents {
     // removed at Stop and again when that converter has ended, in case the
     // converter opened it only after Stop.
     QString UnfinishedOutput;
+    // The pass log of that converter: removed once it has ended, so that it
+    // writes no new log file into a folder being removed.
+    std::shared_ptr<QTemporaryDir> UnfinishedPassLog;
     // What the status line adds to the progress of this batch: a warning
     // that would otherwise be gone with the first progress line.
     QString BatchNotice;

@@ -124,6 +124,8 @@ public:
     void ConvertCurrentFile();
     void PrepareConverter(quint64 start, const TSourceReading& source);
     void StartKeptConverter(quint64 start);
+    // The current row's first pass has ended: its second starts.
+    void StartSecondPass();
     void StartConversion();
     void StartFirstRow();
     void StopConversion();
@@ -161,6 +163,11 @@ public:
     void OpenHomepage();
 
 private:
+    // Starts the converter of the current row; one that cannot start fails
+    // the row and ends the batch.
+    void RunConverter();
+    // At a stop, the log of the stopped pass stays until its converter ends.
+    void KeepStoppedPassLog();
     QString LastSourceFolder();
     void KeepSourceFolder(const QString& folder);
     void OpenOnDesktop(const QUrl& url);

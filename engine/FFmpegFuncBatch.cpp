@@ -138,6 +138,17 @@ void TFFmpegFunc::StartKeptConverter(quint64 start)
     if (FFmpegFrm->PendingStart != start)
         return;
     FFmpegFrm->PendingStart = 0;
+    RunConverter();
+}
+
+void TFFmpegFunc::StartSecondPass()
+{
+    JvCreateProcess->CommandLine = BatchRows.SizeAim().secondPass;
+    RunConverter();
+}
+
+void TFFmpegFunc::RunConverter()
+{
     const int row = StrToInt(JvEditNumb->text());
     try {
         JvCreateProcess->Start();
@@ -149,6 +160,11 @@ void TFFmpegFunc::StartKeptConverter(quint64 start)
     }
     if (FFmpegFrm->BatchPaused)
         JvCreateProcess->Pause();
+}
+
+void TFFmpegFunc::KeepStoppedPassLog()
+{
+    FFmpegFrm->UnfinishedPassLog = std::move(BatchRows.SizeAim().passLog);
 }
 
 void TFFmpegFunc::StartConversion()
@@ -218,6 +234,7 @@ void TFFmpegFunc::StopBatch(TBatchEnd how)
         // in it: under the normal name it would pass for the whole.
         FFmpegFrm->UnfinishedOutput = RemoveUnfinishedOutput(BatchRows.StoppedEndOf(row));
     }
+    KeepStoppedPassLog();
     EndBatch(how);
 }
 

@@ -103,7 +103,8 @@ inline void Press(TFFmpegFrm* window, const char* button) { window->findChild<QT
 // unfinished output, sleeps for the seconds in "hold" (when present), then
 // waits until "release" or "release.<n>" exists or a byte arrives on its
 // input (recorded in input.<n>; ignored while "ignore-q" exists). Before it
-// ends it copies "output" (when present) to its last argument, prints
+// ends it copies "output" (when present) to its last argument (unless that
+// is "-", the first of two passes), prints
 // message.<n> on a line of its own and exits with exit.<n> (default 0).
 class ScriptedConverter {
 public:
@@ -181,6 +182,7 @@ for word in "$0" "$@"; do printf '%s\0' "$word"; done > "$control/args.$run"
 printf 'ffmpeg version scripted\n  configuration: none\n'
 if [ -e "$control/progress" ]; then cat "$control/progress"; fi
 for last; do :; done
+[ "$last" = - ] && last=/dev/null # a first pass writes no file
 if [ -e "$control/partial" ]; then cp "$control/partial" "$last"; fi
 if [ -e "$control/hold" ]; then sleep "$(cat "$control/hold")"; fi
 exec 3<&0

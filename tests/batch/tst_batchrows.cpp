@@ -124,6 +124,43 @@ private slots:
         QTEST(left.batch, "batchLeft");
     }
 
+    // A row encoded in two passes goes through its playing time twice, and
+    // so will the rows after it, converted with the same choices: the time
+    // left counts both passes, from the position over both.
+    void timeLeftCountsBothPasses_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<std::optional<int>>("position");
+        QTest::addColumn<qint64>("percent");
+        QTest::addColumn<std::optional<double>>("rowLeft");
+        QTest::addColumn<std::optional<double>>("batchLeft");
+        using Secs = std::optional<double>;
+        QTest::newRow("first pass") << 1 << QByteArray("frame= 9 time=00:00:50.00") << std::optional<int>(50)
+                                    << qint64(12) << Secs(350) << Secs(470);
+        QTest::newRow("first pass past the end") << 1 << QByteArray("frame= 9 time=00:03:21.00")
+                                                 << std::optional<int>(200) << qint64(50) << Secs(200) << Secs(320);
+        QTest::newRow("second pass") << 2 << QByteArray("frame= 9 time=00:00:50.00") << std::optional<int>(250)
+                                     << qint64(62) << Secs(150) << Secs(270);
+    }
+    void timeLeftCountsBothPasses()
+    {
+        QFETCH(int, run);
+        QFETCH(QByteArray, line);
+        QFETCH(std::optional<int>, position);
+        TBatchRows rows;
+        rows.Append(Row("00:03:20"));
+        rows.Append(Row("00:01:00"));
+        rows.Start(0);
+        rows.SizeAim().row = 0;
+        rows.SizeAim().stage = {run, 2};
+        QCOMPARE(rows.ReportLine(0, line, true), position);
+        QTEST(rows.At(0).percent, "percent");
+        const TBatchRows::TSecsLeft left = rows.SecsLeft(0, *position);
+        QTEST(left.row, "rowLeft");
+        QTEST(left.batch, "batchLeft");
+    }
+
     void malformedPlayingTimeRaisesTheConversionError()
     {
         TBatchRows rows;

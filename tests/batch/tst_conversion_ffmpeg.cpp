@@ -1,6 +1,7 @@
 // The command line a plan gives, run by the real ffmpeg on small generated
 // sources of awkward shapes and sound: what comes out must be what the
 // choices and the source promise.
+#include "CommandLineRun.h"
 #include "MediaProbe.h"
 #include "PlainChoices.h"
 #include "ToolRun.h"
@@ -14,14 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList Arguments(const QByteArray& commandLine)
-{
-    QStringList arguments;
-    for (const QByteArray& word : SplitShellWords(commandLine))
-        arguments << QString::fromUtf8(word);
-    return arguments;
-}
 
 const QString Picture = QStringLiteral("-f lavfi -i testsrc2=size=%1:rate=25:duration=1");
 const QString Sine = QStringLiteral("-f lavfi -i sine=frequency=440:sample_rate=%1:duration=1");
@@ -132,7 +125,7 @@ private slots:
         const QString output = folder.filePath("out.mp4");
         QFile::remove(output);
         const QByteArray commandLine = JoinCommandLine(ffmpeg.toUtf8(), source.toUtf8(), plan.arguments, output.toUtf8());
-        const ToolResult converted = runTool(ffmpeg, Arguments(commandLine).mid(1));
+        const ToolResult converted = runTool(ffmpeg, CommandLineWords(commandLine).mid(1));
         QVERIFY2(converted.succeeded(), (commandLine + '\n' + converted.output.right(2000)).constData());
 
         const ProbedFile result = probeMediaFile(ffprobe, output);

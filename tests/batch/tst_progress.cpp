@@ -122,6 +122,61 @@ private slots:
         QCOMPARE(ProgressPercent(position, duration), std::optional<qint64>(percent));
     }
 
+    // An encode in two passes goes through the playing time twice: the row
+    // runs 0-50 % in the first pass and 50-100 % in the second, and never
+    // goes back as the second begins, not even after a first pass that
+    // reported a position past the playing time.
+    void percentageRunsOverBothPasses_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("run");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<qint64>("work");
+        QTest::addColumn<int>("percent"); // of a 200 s file
+        QTest::newRow("one pass") << 65 << 1 << 1 << qint64(65) << 32;
+        QTest::newRow("one pass, past the end") << 202 << 1 << 1 << qint64(202) << 101;
+        QTest::newRow("first pass starts") << 0 << 1 << 2 << qint64(0) << 0;
+        QTest::newRow("first pass halfway") << 100 << 1 << 2 << qint64(100) << 25;
+        QTest::newRow("first pass ends") << 200 << 1 << 2 << qint64(200) << 50;
+        QTest::newRow("first pass past the end") << 203 << 1 << 2 << qint64(200) << 50;
+        QTest::newRow("second pass starts") << 0 << 2 << 2 << qint64(200) << 50;
+        QTest::newRow("second pass, a second in") << 1 << 2 << 2 << qint64(201) << 50;
+        QTest::newRow("second pass halfway") << 100 << 2 << 2 << qint64(300) << 75;
+        QTest::newRow("second pass ends") << 200 << 2 << 2 << qint64(400) << 100;
+    }
+    void percentageRunsOverBothPasses()
+    {
+        QFETCH(int, position);
+        QFETCH(int, run);
+        QFETCH(int, runs);
+        QFETCH(int, percent);
+        QTEST(WorkPositionSecs(position, 200, {run, runs}), "work");
+        QCOMPARE(RunsPercent(position, 200, {run, runs}).value_or(-1), qint64(percent));
+    }
+
+    // Every position of either pass, in order, never moves the percentage
+    // back, also for the longest playing time an int holds.
+    void percentageNeverGoesBackBetweenPasses_data()
+    {
+        QTest::addColumn<int>("duration");
+        QTest::newRow("3 s") << 3;
+        QTest::newRow("200 s") << 200;
+        QTest::newRow("largest int") << std::numeric_limits<int>::max();
+    }
+    void percentageNeverGoesBackBetweenPasses()
+    {
+        QFETCH(int, duration);
+        qint64 last = 0;
+        for (const int run : {1, 2})
+            for (const qint64 position : {qint64(0), qint64(1), qint64(duration) / 2, qint64(duration) - 1, qint64(duration)}) {
+                const qint64 percent = RunsPercent(int(position), duration, {run, 2}).value_or(-1);
+                QVERIFY2(percent >= last && percent <= 100,
+                         qPrintable(QStringLiteral("pass %1 at %2: %3 after %4").arg(run).arg(position).arg(percent).arg(last)));
+                last = percent;
+            }
+        QCOMPARE(last, qint64(100));
+    }
+
     void readsThePlayingTime_data()
     {
         QTest::addColumn<QString>("playingTime");

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -28,6 +30,7 @@ public:
         QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
         QDir(m_dir.path()).mkpath("src");
         QDir(m_dir.path()).mkpath("out");
+        QDir(m_dir.path()).mkpath("tmp");
     }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -36,6 +39,10 @@ public:
     void Start(QProcess& process, const QStringList& args, const QString& program = Program()) const
     {
         process.setWorkingDirectory(m_dir.path());
+        // Its temporary files go where the test sees them.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", Path("tmp"));
+        process.setProcessEnvironment(environment);
         process.start(program, args);
     }
     TRun Run(const QStringList& args, const QString& program = Program()) const
@@ -64,6 +71,24 @@ QString Clip(const TFolder& folder, const QString& name, int seconds = 2)
     options.width = 160;
     options.height = 120;
     return MakeClip(folder.Path("src"), options);
+}
+
+// Lossless moving grain, 8 s at 360p: some 70 MB, far more than a 10 MB
+// target, and not smoothed away by an encoder that spends the bits.
+QString GrainyClip(const TFolder& folder)
+{
+    ClipOptions options;
+    options.fileName = "grainy.mkv";
+    options.seconds = 8;
+    options.width = 640;
+    options.height = 360;
+    options.extraArguments = {"-vf", "noise=alls=30:allf=t", "-preset", "ultrafast", "-qp", "0"};
+    return MakeClip(folder.Path("src"), options);
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 QString Show(const TRun& run)
@@ -248,6 +273,53 @@ private slots:
         QVERIFY2(run.out.contains("\r\033[K[1/1] clip.mkv 0%"), qPrintable(Show(run)));
         QVERIFY2(run.out.contains("\r\033[K[1/1] clip.mkv 100%"), qPrintable(Show(run)));
         QVERIFY2(run.out.contains("1 converted, 0 failed."), qPrintable(Show(run)));
+    }
+
+    // "Fit in 10 MB" on a clip of far more: two passes bring the output
+    // close under its target, the file's percentage climbs through both,
+    // and their log is gone afterwards.
+    void fitsItsTargetInTwoPasses()
+    {
+        TFolder folder;
+        GrainyClip(folder);
+        const TRun run =
+            folder.Run({"--convert", "--output", "out", "--set", "Video Bitrate=Fit in 10 MB", "src/grainy.mkv"});
+        QVERIFY2(run.exitCode == 0, qPrintable(Show(run)));
+        const qint64 bytes = QFileInfo(folder.Path("out/grainy.mp4")).size();
+        QVERIFY2(bytes <= 10000000 && bytes >= 8500000, qPrintable(QStringLiteral("%1 bytes").arg(bytes)));
+        QList<int> percents;
+        static const QRegularExpression progress("^\\[1/1\\] grainy.mkv (\\d+)%$", QRegularExpression::MultilineOption);
+        for (auto match = progress.globalMatch(run.out); match.hasNext();)
+            percents << match.next().captured(1).toInt();
+        QVERIFY2(percents.size() >= 5 && percents.contains(50) && percents.last() == 100, qPrintable(Show(run)));
+        QVERIFY2(std::is_sorted(percents.begin(), percents.end()), qPrintable(Show(run)));
+        QCOMPARE(Entries(folder.Path("tmp")), QStringList());
+    }
+
+    // Stopped in the first pass, nothing is left: no output, no pass log,
+    // no converter.
+    void stopInTheFirstPass()
+    {
+        TFolder folder;
+        GrainyClip(folder);
+        QProcess program;
+        folder.Start(program, {"--convert", "--output", "out", "--set", "Video Bitrate=Fit in 10 MB", "src/grainy.mkv"});
+        QVERIFY(program.waitForStarted());
+        const auto logWritten = [&] {
+            for (const QString& passes : Entries(folder.Path("tmp")))
+                for (const QString& log : Entries(folder.Path("tmp/" + passes)))
+                    if (QFileInfo(folder.Path("tmp/" + passes + '/' + log)).size() > 0)
+                        return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logWritten(), 60000);
+        QVERIFY(program.state() == QProcess::Running);
+        ::kill(program.processId(), SIGTERM);
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitCode(), 128 + SIGTERM);
+        QCOMPARE(Entries(folder.Path("out")), QStringList());
+        QCOMPARE(Entries(folder.Path("tmp")), QStringList());
+        QCOMPARE(ProcessesUsing(folder.Path("src")), QStringList());
     }
 
     // Ctrl+C or SIGTERM: the converter stops, its unfinished output goes,
