@@ -4,17 +4,22 @@
 //   bench_fit [--long]
 //
 // Makes clips with ffmpeg (moving pictures with grain, stereo sound): 5 s at
-// 1080p, 30 s at 720p, 60 s at 360p (with --long also 10 minutes at 720p),
-// plans each with every Fit entry as the program does, runs ffmpeg with
-// that command line, encodes once more when the output is over its target
-// (as the program does), and prints per clip and entry: the target, the
-// output's size, their ratio, the SSIM against the source and whether a
-// second encode was needed. A plan the program refuses (target too small)
-// is listed as refused. Then it converts one H.264/AAC MKV into MP4 with
-// "Copy when possible" and with H.264 at standard quality and prints the
-// time ratio. ffmpeg is the one on PATH.
+// 1080p, 15 s at 480p, 30 s at 720p and 60 s at 360p (with --long also
+// 3 minutes at 360p and 10 minutes at 720p), and converts each with every
+// Fit entry as a row of the program's batch: the same command lines (two
+// passes where the encoder takes them), the same check of the output
+// against its target and the same encode once more when it is over. Prints
+// per clip and entry: the target, the output's size, their ratio, the SSIM
+// against the source and whether a second encode was needed. A plan the
+// program refuses (target too small) is listed as refused. Then it converts
+// one H.264/AAC MKV into MP4 with "Copy when possible" and with H.264 at
+// standard quality and prints the time ratio. ffmpeg is the one on PATH.
+#include "CommandLineRun.h"
 #include "PlainChoices.h"
+#include "batch/BatchRows.h"
 #include "batch/ConversionPlan.h"
+#include "batch/RowCommand.h"
+#include "batch/RowEnd.h"
 #include "batch/SizeTarget.h"
 #include "media/MediaInfoDll.h"
 #include "process/ShellWords.h"
@@ -34,18 +39,25 @@ struct Clip {
     QString size;
 };
 
-QByteArray Run(const QStringList& arguments)
+struct TRun {
+    quint32 exitCode = 0;
+    QByteArray output;
+};
+TRun RunProgram(const QString& program, const QStringList& arguments)
 {
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start("ffmpeg", arguments);
+    ffmpeg.start(program, arguments);
     ffmpeg.closeWriteChannel();
     ffmpeg.waitForFinished(-1);
-    const QByteArray output = ffmpeg.readAll();
-    if (ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
-        std::fprintf(stderr, "ffmpeg %s failed:\n%s\n", qPrintable(arguments.join(' ')), output.right(1500).constData());
-    return output;
+    const TRun run{ffmpeg.exitStatus() == QProcess::NormalExit ? quint32(ffmpeg.exitCode()) : 255, ffmpeg.readAll()};
+    if (run.exitCode != 0)
+        std::fprintf(stderr, "%s %s failed:\n%s\n", qPrintable(program), qPrintable(arguments.join(' ')),
+                     run.output.right(1500).constData());
+    return run;
 }
+
+QByteArray Run(const QStringList& arguments) { return RunProgram("ffmpeg", arguments).output; }
 
 QString MakeClip(const QTemporaryDir& folder, const Clip& clip, const QString& codecs, const QString& name)
 {
@@ -81,6 +93,59 @@ double Ssim(const QString& output, const QString& source)
     return all.hasMatch() ? all.captured(1).toDouble() : 0;
 }
 
+// The converter run as the batch runs it: its exit code.
+quint32 RunCommandLine(const QByteArray& commandLine)
+{
+    const QStringList words = CommandLineWords(commandLine);
+    return RunProgram(words.value(0), words.mid(1)).exitCode;
+}
+
+// One row through the batch with a size target, as the program converts
+// it: its output's size, whether it was encoded a second time and the
+// bitrate and SSIM of its last encode; the refusal when the plan refused
+// the target.
+struct TFitRow {
+    qint64 bytes = 0;
+    bool encodedAgain = false;
+    QByteArray videoBitRate;
+    double ssim = 0;
+    QString refusal;
+};
+TFitRow ConvertRow(const QString& source, const TSourceFacts& facts, qint64 target, const QString& outputFolder)
+{
+    TBatchRows rows;
+    TBatchRow row;
+    row.source = source;
+    rows.Append(row);
+    TFitRow fit;
+    for (;;) {
+        QByteArray command;
+        try {
+            command = PrepareRowCommand(rows, 0, facts, {outputFolder}, Choices(SizeTargetPrefix + QByteArray::number(target)),
+                                        Standard, "ffmpeg");
+        } catch (const EChoiceConflict& refused) {
+            fit.refusal = QString::fromUtf8(refused.what());
+            return fit;
+        }
+        const QStringList words = CommandLineWords(command);
+        fit.videoBitRate = words.value(words.indexOf("-b:v") + 1).toUtf8();
+        quint32 exitCode = RunCommandLine(command);
+        if (EndsFirstPass(rows, 0, exitCode))
+            exitCode = RunCommandLine(rows.SizeAim().secondPass);
+        if (EncodesAgainForSize(rows, 0, exitCode)) {
+            fit.encodedAgain = true;
+            continue;
+        }
+        const QString output = rows.At(0).output;
+        fit.bytes = QFileInfo(output).size();
+        fit.ssim = fit.bytes > 0 ? Ssim(output, source) : 0;
+        EndRow(rows, 0, exitCode);
+        QFile::remove(output);
+        return fit;
+    }
+}
+
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -92,9 +157,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     QTemporaryDir folder;
-    QList<Clip> clips{{5, "1920x1080"}, {30, "1280x720"}, {60, "640x360"}};
+    QList<Clip> clips{{5, "1920x1080"}, {15, "854x480"}, {30, "1280x720"}, {60, "640x360"}};
     if (application.arguments().contains("--long"))
-        clips << Clip{600, "1280x720"};
+        clips << Clip{180, "640x360"} << Clip{600, "1280x720"};
     const qint64 targets[] = {10000000, 25000000, 50000000, 100000000, 500000000};
     int rows = 0, secondEncodes = 0, over = 0;
     std::printf("%-16s %-8s %10s %10s %7s %7s %s\n", "clip", "target", "size", "kb/s", "ratio", "SSIM", "");
@@ -104,32 +169,17 @@ int main(int argc, char* argv[])
         const QString source = MakeClip(folder, clip, "-c:v libx264 -preset veryfast -crf 16 -c:a aac -b:a 192k", name + ".mkv");
         const TSourceFacts facts = ReadSourceFacts(source);
         for (const qint64 target : targets) {
-            QByteArray rate = SizeTargetPrefix + QByteArray::number(target);
-            TConversionPlan plan;
-            try {
-                plan = PlanConversion(facts, Choices(rate), Standard);
-            } catch (const EChoiceConflict& refused) {
-                std::printf("%-16s %-8s refused: %s\n", qPrintable(name), qPrintable(Megabytes(target)), refused.what());
+            const TFitRow fit = ConvertRow(source, facts, target, folder.path());
+            if (!fit.refusal.isEmpty()) {
+                std::printf("%-16s %-8s refused: %s\n", qPrintable(name), qPrintable(Megabytes(target)), qPrintable(fit.refusal));
                 continue;
             }
-            const QString output = folder.filePath("out.mp4");
-            Run(Arguments(source, plan.arguments, output));
-            qint64 bytes = QFileInfo(output).size();
-            const TSizeCheck check = CheckOutputSize(target, bytes, target, false);
-            bool again = false;
-            if (check.verdict == TSizeCheck::TVerdict::EncodeAgain) {
-                again = true;
-                ++secondEncodes;
-                plan = PlanConversion(facts, Choices(SizeTargetPrefix + QByteArray::number(check.aim)), Standard);
-                Run(Arguments(source, plan.arguments, output));
-                bytes = QFileInfo(output).size();
-            }
             ++rows;
-            over += bytes > target ? 1 : 0;
-            const QList<QByteArray> words = SplitShellWords(plan.arguments);
-            std::printf("%-16s %-8s %10lld %10s %7.3f %7.4f %s\n", qPrintable(name), qPrintable(Megabytes(target)), bytes,
-                        words.value(words.indexOf("-b:v") + 1).constData(), double(bytes) / double(target),
-                        Ssim(output, source), again ? "encoded twice" : "");
+            secondEncodes += fit.encodedAgain ? 1 : 0;
+            over += fit.bytes > target ? 1 : 0;
+            std::printf("%-16s %-8s %10lld %10s %7.3f %7.4f %s\n", qPrintable(name), qPrintable(Megabytes(target)), fit.bytes,
+                        fit.videoBitRate.constData(), double(fit.bytes) / double(target),
+                        fit.ssim, fit.encodedAgain ? "encoded twice" : "");
         }
     }
     std::printf("\n%d rows, %d over the target, %d encoded a second time\n", rows, over, secondEncodes);
