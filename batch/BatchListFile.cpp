@@ -132,7 +132,7 @@ QJsonObject RowJson(const TBatchRow& row)
 
 } // namespace
 
-bool WriteBatchListJson(QIODevice& device, const QList<TBatchRow>& rows)
+bool WriteBatchListJson(QIODevice& device, TRowsView rows)
 {
     // The document's compact form, with its keys in their sorted order, as
     // the JSON classes write it; only the rows come one by one.
@@ -142,14 +142,14 @@ bool WriteBatchListJson(QIODevice& device, const QList<TBatchRow>& rows)
         return false;
     for (qsizetype index = 0; index < rows.size(); ++index) {
         const QByteArray row = (index == 0 ? QByteArray() : QByteArray(","))
-            + QJsonDocument(RowJson(rows.at(index))).toJson(QJsonDocument::Compact);
+            + QJsonDocument(RowJson(rows[index])).toJson(QJsonDocument::Compact);
         if (device.write(row) != row.size())
             return false;
     }
     return device.write(tail) == tail.size();
 }
 
-QByteArray BatchListJson(const QList<TBatchRow>& rows)
+QByteArray BatchListJson(TRowsView rows)
 {
     QByteArray json;
     QBuffer buffer(&json);

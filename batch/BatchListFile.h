@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchRow.h"
+#include "batch/RowsView.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -17,10 +18,12 @@
 // In the working folder, beside the settings database.
 inline constexpr const char* BatchListFileName = "BatchList.json";
 
-QByteArray BatchListJson(const QList<TBatchRow>& rows);
+QByteArray BatchListJson(TRowsView rows);
+// A list held in place, as a brace list of rows gives it.
+inline QByteArray BatchListJson(const QList<TBatchRow>& rows) { return BatchListJson(TRowsView(rows)); }
 // The same, written to device a row at a time, so that a long list is never
 // held a second time as one document. False when the device fails.
-bool WriteBatchListJson(QIODevice& device, const QList<TBatchRow>& rows);
+bool WriteBatchListJson(QIODevice& device, TRowsView rows);
 
 // The rows a list file holds. Throws std::runtime_error saying what is
 // wrong with it when it is not a list file this program can read.

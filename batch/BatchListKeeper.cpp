@@ -43,7 +43,7 @@ QString SyncFolder(const QString& folder)
 }
 
 // Empty when the rows are on disk, else why not.
-QString WriteListFile(const QString& path, const QList<TBatchRow>& rows)
+QString WriteListFile(const QString& path, TRowsView rows)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !WriteBatchListJson(file, rows) || !file.commit())
@@ -71,7 +71,7 @@ struct TBatchListKeeper::TWriter {
         thread.join();
     }
 
-    void Give(QList<TBatchRow> rows, quint64 generation)
+    void Give(TSharedRows rows, quint64 generation)
     {
         {
             const std::lock_guard guard(lock);
@@ -87,7 +87,7 @@ struct TBatchListKeeper::TWriter {
         // for it. Linux gives each thread its own niceness.
         ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), WriterNiceness);
         for (;;) {
-            std::pair<QList<TBatchRow>, quint64> next;
+            std::pair<TSharedRows, quint64> next;
             {
                 std::unique_lock guard(lock);
                 wake.wait(guard, [this] { return pending || stop; });
@@ -96,13 +96,14 @@ struct TBatchListKeeper::TWriter {
                 next = std::move(*pending);
                 pending.reset();
             }
-            // Its own copy, made here and at once: the rows it shares with
-            // the interface thread would be copied there instead, at their
-            // next change, while the window waits.
-            next.first.detach();
             const QString error = WriteListFile(path, next.first);
+            // The rows go back to be let go where they change: there, a row
+            // no copy holds any more is known to be the list's alone.
             QMetaObject::invokeMethod(
-                keeper, [keeper = keeper, generation = next.second, error] { keeper->Written(generation, error); },
+                keeper,
+                [keeper = keeper, generation = next.second, error, rows = std::move(next.first)] {
+                    keeper->Written(generation, error);
+                },
                 Qt::QueuedConnection);
         }
     }
@@ -111,7 +112,7 @@ struct TBatchListKeeper::TWriter {
     TBatchListKeeper* const keeper;
     std::mutex lock;
     std::condition_variable wake;
-    std::optional<std::pair<QList<TBatchRow>, quint64>> pending;
+    std::optional<std::pair<TSharedRows, quint64>> pending;
     bool stop = false;
     std::thread thread;
 };
@@ -238,7 +239,7 @@ void TBatchListKeeper::Give()
             return;
         }
     }
-    m_writer->Give(m_rows->All(), m_changes);
+    m_writer->Give(m_rows->Shared(), m_changes);
 }
 
 void TBatchListKeeper::Written(quint64 generation, const QString& error)

@@ -85,6 +85,32 @@ void ForgetLastRun(TBatchRow& row)
 
 } // namespace
 
+namespace {
+
+// Rows join in many small slices: the list grows as appending grows it, not
+// by exactly each slice, which would move every row the list holds each time.
+TSharedRows MadeShared(QList<TBatchRow> rows, TSharedRows shared = {})
+{
+    for (TBatchRow& row : rows)
+        shared.append(std::make_shared<TBatchRow>(std::move(row)));
+    return shared;
+}
+
+} // namespace
+
+TBatchRow& TBatchRows::Row(int index)
+{
+    // A copy of the list the writer still reads shares the row: it keeps
+    // the row as it was, and the list takes a copy to change. Copies are
+    // let go on this thread only, so a count of one means no copy holds it.
+    std::shared_ptr<const TBatchRow>& row = m_rows[index];
+    if (row.use_count() > 1)
+        row = std::make_shared<TBatchRow>(*row);
+    // Every row is made as a TBatchRow that may change (see MadeShared); only
+    // the list's copies see it as one that may not.
+    return const_cast<TBatchRow&>(*row);
+}
+
 void TBatchRows::Append(TBatchRow row) { Append(QList<TBatchRow>{std::move(row)}); }
 
 void TBatchRows::Append(QList<TBatchRow> rows)
@@ -92,7 +118,7 @@ void TBatchRows::Append(QList<TBatchRow> rows)
     if (rows.isEmpty())
         return;
     const int first = Count();
-    m_rows.append(std::move(rows));
+    m_rows = MadeShared(std::move(rows), std::move(m_rows));
     emit Appended(first, Count() - first);
     emit ListChanged();
 }
@@ -137,7 +163,7 @@ void TBatchRows::Clear()
 
 void TBatchRows::Restore(QList<TBatchRow> rows)
 {
-    m_rows = std::move(rows);
+    m_rows = MadeShared(std::move(rows));
     emit Restored();
     emit ListChanged();
 }

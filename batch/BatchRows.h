@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchRow.h"
+#include "batch/RowsView.h"
 #include "batch/BatchStatus.h"
 #include "batch/SizeTarget.h"
 #include "batch/RowOutcome.h"
@@ -21,14 +22,17 @@ public:
     using QObject::QObject;
 
     int Count() const { return int(m_rows.size()); }
-    const TBatchRow& At(int index) const { return m_rows.at(index); }
+    const TBatchRow& At(int index) const { return *m_rows.at(index); }
     bool Contains(int index) const { return index >= 0 && index < Count(); }
     // The size target of the row under way, when it has one.
     TSizeAim& SizeAim() { return m_sizeAim; }
     const TSizeAim& SizeAim() const { return m_sizeAim; }
-    // Every row as it stands now; cheap to take, as the rows are shared
-    // until one of them changes.
-    const QList<TBatchRow>& All() const { return m_rows; }
+    // Every row as it stands now, to read before the rows change.
+    TRowsView All() const { return m_rows; }
+    // A copy of the rows as they stand now, for another thread to read: it
+    // costs a pointer per row, and a row it holds is copied only when it
+    // changes. It must be let go on this thread (see Row).
+    TSharedRows Shared() const { return m_rows; }
 
     void Append(TBatchRow row);
     // Many rows at once: the view is told once.
@@ -110,10 +114,10 @@ signals:
     void ListChanged();
 
 private:
-    TBatchRow& Row(int index) { return m_rows[index]; }
+    TBatchRow& Row(int index);
     // Which run of its encode the row's converter is, when it has more.
     TPassStage StageOf(int index) const;
 
-    QList<TBatchRow> m_rows;
+    TSharedRows m_rows;
     TSizeAim m_sizeAim;
 };

@@ -45,7 +45,7 @@ QString RefusalText(int refused, int fileCount, const QString& firstSourcePath, 
         .arg(Files(fileCount), ahead ? "would be refused" : "refused", QFileInfo(firstSourcePath).fileName(), reason);
 }
 
-std::optional<QString> RefusalsAheadText(const QList<TBatchRow>& rows, const TChoices& choices,
+std::optional<QString> RefusalsAheadText(TRowsView rows, const TChoices& choices,
                                         const QualityArguments& quality)
 {
     int refused = 0;
@@ -79,7 +79,7 @@ std::optional<QString> RenamedOutputName(const TBatchRow& row)
     return written.fileName();
 }
 
-TBatchSummary SummarizeRows(const QList<TBatchRow>& rows)
+TBatchSummary SummarizeRows(TRowsView rows)
 {
     TBatchSummary summary;
     for (const TBatchRow& row : rows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchRow.h"
+#include "batch/RowsView.h"
 #include "batch/ConversionPlan.h"
 
 #include <QList>
@@ -32,7 +33,7 @@ QString RefusalText(int refused, int fileCount, const QString& firstSourcePath, 
 // What RefusalText says while choosing, for the listed rows the conversion
 // plan would refuse with these choices; nothing when it takes them all. Rows
 // whose source is not read yet are left out rather than guessed at.
-std::optional<QString> RefusalsAheadText(const QList<TBatchRow>& rows, const TChoices& choices,
+std::optional<QString> RefusalsAheadText(TRowsView rows, const TChoices& choices,
                                          const QualityArguments& quality);
 
 // What the rows show at the end of a batch.
@@ -43,7 +44,7 @@ struct TBatchSummary {
     int waiting = 0;  // rows the next Convert would still take
     QStringList renamedOutputs; // file names, in list order
 };
-TBatchSummary SummarizeRows(const QList<TBatchRow>& rows);
+TBatchSummary SummarizeRows(TRowsView rows);
 
 // "3 files converted, 1 failed, 1 warning; written as clip (2).mp4;
 // 2 files still waiting". At most three renamed outputs are named, the

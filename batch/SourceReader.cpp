@@ -75,7 +75,8 @@ struct TSourceReader::TWorker {
     struct TJob {
         QString path;
         bool libraryLoaded;
-        std::optional<TSourceReading> kept;
+        // Held apart: a long list queues a job per row, and most have none.
+        std::unique_ptr<const TSourceReading> kept;
     };
 
     explicit TWorker(TSourceReader* reader) : reader(reader) { thread = std::thread([this] { Run(); }); }
@@ -101,7 +102,9 @@ struct TSourceReader::TWorker {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            TSourceReading reading = job.libraryLoaded ? ReadSourceUnlessKept(job.path, job.kept) : TSourceReading();
+            TSourceReading reading = !job.libraryLoaded ? TSourceReading()
+                : job.kept                             ? ReadSourceUnlessKept(job.path, *job.kept)
+                                                       : ReadSource(job.path);
             const std::lock_guard guard(lock);
             readings.push_back(std::move(reading));
             // Posted under the lock that Deliver takes, so that everything
@@ -134,7 +137,8 @@ void TSourceReader::Read(const QString& path, std::function<void(TSourceReading)
     m_waiting.push_back(std::move(done));
     {
         const std::lock_guard guard(m_worker->lock);
-        m_worker->jobs.push_back({path, libraryLoaded, std::move(kept)});
+        m_worker->jobs.push_back(
+            {path, libraryLoaded, kept ? std::make_unique<const TSourceReading>(std::move(*kept)) : nullptr});
     }
     m_worker->wake.notify_one();
 }
@@ -146,7 +150,7 @@ void TSourceReader::Read(const QStringList& paths, const std::function<void(cons
         const std::lock_guard guard(m_worker->lock);
         for (const QString& path : paths) {
             m_waiting.push_back([done, path](TSourceReading reading) { done(path, std::move(reading)); });
-            m_worker->jobs.push_back({path, libraryLoaded, std::nullopt});
+            m_worker->jobs.push_back({path, libraryLoaded, nullptr});
         }
     }
     m_worker->wake.notify_one();

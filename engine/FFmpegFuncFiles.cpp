@@ -224,7 +224,7 @@ void TFFmpegFunc::DeleteSelectedFile()
         FileListView->clearSelection();
     }
     // The panel must not describe a file that is no longer listed.
-    const QList<TBatchRow>& rows = BatchRows.All();
+    const TRowsView rows = BatchRows.All();
     if (std::none_of(rows.begin(), rows.end(),
                      [](const TBatchRow& row) { return row.source == FFmpegFrm->InfoPanelSource; }))
         ClearInfoPanel();

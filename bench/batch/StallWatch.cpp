@@ -22,6 +22,7 @@ TStallWatch::TStallWatch()
 
 void TStallWatch::Start()
 {
+    m_sinceStart.start();
     m_sinceTick.start();
     m_cpuAtTick = ThreadCpuMs();
     m_ticker.start();
@@ -30,7 +31,8 @@ void TStallWatch::Start()
 void TStallWatch::Tick()
 {
     const double cpuNow = ThreadCpuMs();
-    const TStretch stretch{m_sinceTick.nsecsElapsed() / 1e6 - 1.0, cpuNow - m_cpuAtTick};
+    const TStretch stretch{
+        m_sinceTick.nsecsElapsed() / 1e6 - 1.0, cpuNow - m_cpuAtTick, m_sinceStart.nsecsElapsed() / 1e6};
     m_sinceTick.restart();
     m_cpuAtTick = cpuNow;
     if (!m_firstSeen) {

@@ -13,6 +13,7 @@ public:
     struct TStretch {
         double wallMs = 0;
         double cpuMs = 0;
+        double endedAtMs = 0; // since Start
     };
 
     TStallWatch();
@@ -25,6 +26,7 @@ private:
     void Tick();
 
     QTimer m_ticker;
+    QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceTick;
     double m_cpuAtTick = 0;
     bool m_firstSeen = false;

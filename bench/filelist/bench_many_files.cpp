@@ -115,9 +115,10 @@ int main(int argc, char* argv[])
             stalls.first.wallMs > stalls.longest.wallMs ? stalls.first : stalls.longest;
         std::printf("longest event-loop stall: %.1f ms, of which the interface thread ran %.1f ms\n", longest.wallMs,
             longest.cpuMs);
+        const TStallWatch::TStretch& busiest = stalls.first.cpuMs > stalls.busiest.cpuMs ? stalls.first : stalls.busiest;
         std::printf("interface thread busy in one go: at most %.1f ms (the most it ran between two turns of its "
-                    "event loop)\n",
-            std::max(stalls.first.cpuMs, stalls.busiest.cpuMs));
+                    "event loop), ending %.0f ms after the command\n",
+            busiest.cpuMs, busiest.endedAtMs);
         std::printf("heap in use with the rows read: %.1f MB\n", heapMegabytes);
         std::printf("memory (RSS): %.1f MB before, %.1f MB once listed, %.1f MB with the rows read, %.1f MB after "
                     "returning freed memory\n",
