@@ -318,6 +318,30 @@ private slots:
         QCOMPARE(listChanged.count(), 9);
     }
 
+
+    // The list file's writer reads a copy of the rows on its own thread
+    // while the window goes on changing them: the copy keeps the rows as
+    // they were when it was taken, and later copies see every change.
+    void aCopyKeepsTheRowsAsTheyWere()
+    {
+        TBatchRows rows;
+        rows.Append(Row("00:00:10"));
+        rows.Append(Row("00:00:20"));
+        const TSharedRows copy = rows.Shared();
+        rows.Start(1);
+        rows.SetOutput(1, "/out/b.mp4", false);
+        rows.Append(Row("00:00:30"));
+        QCOMPARE(copy.size(), 2);
+        QCOMPARE(copy.at(1)->state, TRowState::Waiting);
+        QCOMPARE(copy.at(1)->output, QString());
+        QCOMPARE(rows.At(1).state, TRowState::Converting);
+        QCOMPARE(rows.At(1).output, QString("/out/b.mp4"));
+        // An unchanged row is shared, not copied.
+        QCOMPARE(copy.at(0).get(), &rows.At(0));
+        const TSharedRows later = rows.Shared();
+        QCOMPARE(later.size(), 3);
+        QCOMPARE(later.at(1)->output, QString("/out/b.mp4"));
+    }
     // What the row keeps of the converter's lines: finished message lines,
     // newest last, each once; partial states of a line and progress, banner
     // and stream listing never.
