@@ -7,7 +7,7 @@ QString HelpText()
         "       movarin --convert [OPTION]... FILE|FOLDER...\n"
         "       movarin --list-choices [--set \"SELECTOR=ENTRY\"]...\n"
         "\n"
-        "Converts video files to MP4 with ffmpeg, using the choices saved in the window.\n"
+        "Converts video files to MP4 or MKV with ffmpeg, using the choices saved in the window.\n"
         "\n"
         "Without --convert, opens the window with the files and folders added. When\n"
         "Movarin already runs, its window gets them (after its batch, when one runs)\n"

@@ -4,8 +4,9 @@
 //   bench_fit [--long]
 //
 // Makes clips with ffmpeg (moving pictures with grain, stereo sound): 5 s at
-// 1080p, 15 s at 480p, 30 s at 720p and 60 s at 360p (with --long also
-// 3 minutes at 360p and 10 minutes at 720p), and converts each with every
+// 1080p, 15 s at 480p, 30 s at 720p and 60 s at 360p (with --long instead
+// 60 s and 3 minutes at 360p and 10 minutes at 480p, which take most of an
+// hour on two cores), and converts each with every
 // Fit entry as a row of the program's batch: the same command lines (two
 // passes where the encoder takes them), the same check of the output
 // against its target and the same encode once more when it is over. Prints
@@ -157,9 +158,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     QTemporaryDir folder;
-    QList<Clip> clips{{5, "1920x1080"}, {15, "854x480"}, {30, "1280x720"}, {60, "640x360"}};
-    if (application.arguments().contains("--long"))
-        clips << Clip{180, "640x360"} << Clip{600, "1280x720"};
+    const QList<Clip> clips = application.arguments().contains("--long")
+        ? QList<Clip>{{60, "640x360"}, {180, "640x360"}, {600, "854x480"}}
+        : QList<Clip>{{5, "1920x1080"}, {15, "854x480"}, {30, "1280x720"}, {60, "640x360"}};
     const qint64 targets[] = {10000000, 25000000, 50000000, 100000000, 500000000};
     int rows = 0, secondEncodes = 0, over = 0;
     std::printf("%-16s %-8s %10s %10s %7s %7s %s\n", "clip", "target", "size", "kb/s", "ratio", "SSIM", "");
