@@ -49,8 +49,9 @@ void TSourceAdder::Scanned()
     m_scanning = false;
     m_found = m_scan.result();
     m_appended = 0;
+    // The first rows show on the next turn, after what finishing the scan
+    // cost this one.
     m_appending.start();
-    AppendChunk(); // the first rows show at once
 }
 
 void TSourceAdder::AppendChunk()

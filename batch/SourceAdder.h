@@ -23,10 +23,12 @@ class TSourceAdder : public QObject {
     Q_OBJECT
 public:
     // Rows join the list a slice at a time, and slices follow each other
-    // within one turn of the event loop for this long at most, so that the
-    // window never waits for more than a frame (bench_many_files).
+    // within one turn of the event loop for this long at most. The list's
+    // repaint, and at times a second turn of slices, follow before the
+    // event loop gets to anything else; with them the window still never
+    // waits for more than a frame (bench_many_files).
     static constexpr int SliceRows = 100;
-    static constexpr int TurnMs = 8;
+    static constexpr int TurnMs = 4;
 
     TSourceAdder(TBatchRows* rows, QObject* parent = nullptr);
 
