@@ -33,7 +33,13 @@ public:
     explicit Probe(const QString& folder)
     {
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        // Killed, the program leaves its temporary folders behind: they go
+        // with the test's folder, not into the machine's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString temporary = folder + "/tmp";
+        QDir().mkpath(temporary);
+        environment.insert("TMPDIR", temporary);
+        m_process.setProcessEnvironment(environment);
         m_process.start(QCoreApplication::applicationDirPath() + "/crash_probe", {folder});
     }
     ~Probe()
