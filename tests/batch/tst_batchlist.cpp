@@ -323,6 +323,38 @@ private slots:
                  (QStringList{BatchListFileName, QString(BatchListFileName) + ".lock"}));
     }
 
+    // The window goes on changing rows while the writer writes a long list
+    // on its own thread: the last write holds every row as it ended.
+    void rowsChangeWhileTheListIsWritten()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(BatchListFileName);
+        TBatchRows rows;
+        TBatchListKeeper keeper(path);
+        keeper.Follow(&rows);
+        QVERIFY(keeper.TakeLock());
+        constexpr int count = 2000, rounds = 20;
+        for (int number = 0; number < count; ++number)
+            rows.Append(Row(QStringLiteral("/videos/%1.avi").arg(number), TRowState::Waiting));
+        for (int round = 0; round < rounds; ++round) {
+            for (int index = round; index < count; index += rounds) {
+                rows.Start(index);
+                rows.SetOutput(index, QStringLiteral("/out/%1.mp4").arg(index), false);
+            }
+            // The rows changed so far go to the writer.
+            QCoreApplication::processEvents();
+        }
+        bool kept = false;
+        keeper.WhenKept([&] { kept = true; });
+        QTRY_VERIFY(kept);
+        const QList<TBatchRow> read = ReadBatchListJson(ReadAll(path));
+        QCOMPARE(read.size(), count);
+        for (int index = 0; index < count; ++index) {
+            QCOMPARE(read[index].state, TRowState::Converting);
+            QCOMPARE(read[index].output, QStringLiteral("/out/%1.mp4").arg(index));
+        }
+    }
+
     // Changes made just before the program ends are written as it ends.
     void keeperWritesTheLastChangesWhenItGoes()
     {
