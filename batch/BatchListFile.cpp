@@ -36,7 +36,7 @@ QString NameOf(TRowState state)
 // that is missing takes the value a new row has.
 class TRowReader {
 public:
-    TRowReader(const QJsonObject& object, qsizetype number) : m_object(object), m_number(number) {}
+    TRowReader(QJsonObject object, qsizetype number) : m_object(std::move(object)), m_number(number) {}
 
     QString Text(const char* key) const { return Field(key, QJsonValue::String).toString(); }
     bool Flag(const char* key) const { return Field(key, QJsonValue::Bool).toBool(); }
@@ -75,7 +75,9 @@ private:
         Refuse(QStringLiteral("Row %1 has an unreadable %2.").arg(m_number).arg(QLatin1String(key)));
     }
 
-    const QJsonObject& m_object;
+    // Its own, shared copy: a reader is made from the object a JSON value
+    // gives, which lives only as long as the statement that asks for it.
+    const QJsonObject m_object;
     qsizetype m_number;
 };
 
