@@ -1,6 +1,10 @@
 // Ten generated clips converted through the window with the real ffmpeg,
 // against the same ten ffmpeg commands run back to back without the
 // program, alternating within one run so that both see the same machine.
+// Besides the ratios it gives what each row costs beside its converter: the
+// row's time in the window (from the end of the converter before, or from
+// Convert, to the end of its own; the last row also to the batch's end)
+// less the same command's time run directly.
 //   bench_batch_ratio [rounds] [seconds per clip]
 #include "BenchProgram.h"
 #include "app/FFmpegGUI.h"
@@ -56,11 +60,13 @@ void EmptyFolder(const QString& folder)
     QDir().mkpath(folder);
 }
 
-double RunDirectly(const QList<QByteArray>& commandLines)
+// Each command's own time goes to commandSeconds.
+double RunDirectly(const QList<QByteArray>& commandLines, QList<double>& commandSeconds)
 {
     QElapsedTimer clock;
     clock.start();
     for (const QByteArray& commandLine : commandLines) {
+        const qint64 commandStart = clock.nsecsElapsed();
         QList<QByteArray> words = SplitShellWords(commandLine);
         QStringList arguments;
         for (qsizetype i = 1; i < words.size(); ++i)
@@ -73,6 +79,7 @@ double RunDirectly(const QList<QByteArray>& commandLines)
             ffmpeg.readAll();
         if (ffmpeg.exitCode() != 0)
             throw std::runtime_error("the direct run failed");
+        commandSeconds << (clock.nsecsElapsed() - commandStart) / 1e9;
     }
     return clock.nsecsElapsed() / 1e9;
 }
@@ -96,12 +103,19 @@ int main(int argc, char* argv[])
         program.RunBatch(); // warms the caches and records the ten commands
         const QList<QByteArray> commands = program.CommandLines;
         double windowCpu = 0, windowAllCpu = 0, directAllCpu = 0;
+        QList<double> rowSeconds, commandSeconds;
         const auto runWindow = [&] {
+            EmptyFolder(program.Folder() + "/out");
             QElapsedTimer clock;
             clock.start();
-            EmptyFolder(program.Folder() + "/out");
+            qint64 rowStart = 0;
             const double ownBefore = OwnCpuSeconds(), allBefore = AllCpuSeconds();
-            program.RunBatch();
+            program.RunBatch({}, [&](const QByteArray&) {
+                const qint64 now = clock.nsecsElapsed();
+                rowSeconds << (now - rowStart) / 1e9;
+                rowStart = now;
+            });
+            rowSeconds.last() += (clock.nsecsElapsed() - rowStart) / 1e9;
             windowCpu += OwnCpuSeconds() - ownBefore;
             windowAllCpu += AllCpuSeconds() - allBefore;
             return clock.nsecsElapsed() / 1e9;
@@ -109,7 +123,7 @@ int main(int argc, char* argv[])
         const auto runDirect = [&] {
             EmptyFolder(program.Folder() + "/out");
             const double allBefore = AllCpuSeconds();
-            const double seconds = RunDirectly(commands);
+            const double seconds = RunDirectly(commands, commandSeconds);
             directAllCpu += AllCpuSeconds() - allBefore;
             return seconds;
         };
@@ -138,6 +152,13 @@ int main(int argc, char* argv[])
         std::printf("ratio: median of rounds %.4f, of totals %.4f\n", Median(ratios),
                     std::accumulate(window.begin(), window.end(), 0.0)
                         / std::accumulate(direct.begin(), direct.end(), 0.0));
+        if (rowSeconds.size() != commandSeconds.size())
+            throw std::runtime_error("the window ran other commands than the direct runs");
+        QList<double> rowGapsMs;
+        for (qsizetype i = 0; i < rowSeconds.size(); ++i)
+            rowGapsMs << (rowSeconds[i] - commandSeconds[i]) * 1e3;
+        std::printf("per row, window less direct: median %.1f ms, 90th percentile %.1f ms\n", Median(rowGapsMs),
+                    Percentile(rowGapsMs, 0.9));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
