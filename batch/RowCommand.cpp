@@ -54,14 +54,19 @@ QByteArray PassCommand(TSizeAim& sizeAim, const QByteArray& converter, const QBy
 
 } // namespace
 
-QByteArray PrepareRowCommand(TBatchRows& rows, int row, const TSourceFacts& facts, const TOutputRule& rule,
-                             TChoices choices, const QualityArguments& quality, const QByteArray& converter)
+void NameRowOutput(TBatchRows& rows, int row, const TOutputRule& rule, const TChoices& choices)
 {
     const TBatchRow& added = rows.At(row);
-    const QString source = added.source;
     const QByteArray extension = ContainerExtension(ContainerChosenBy(choices[Container].fragment));
-    const QString output = FreeOutputPath(WantedOutputPath(rule, source, added.addedFrom, extension));
+    const QString output = FreeOutputPath(WantedOutputPath(rule, added.source, added.addedFrom, extension));
     rows.SetOutput(row, output, QFileInfo::exists(output));
+}
+
+QByteArray PlanRowCommand(TBatchRows& rows, int row, const TSourceFacts& facts, TChoices choices,
+                          const QualityArguments& quality, const QByteArray& converter)
+{
+    const QString source = rows.At(row).source;
+    const QString output = rows.At(row).output;
     TSizeAim& sizeAim = rows.SizeAim();
     const bool encodesAgain = sizeAim.row == row && sizeAim.encodeAgain;
     if (encodesAgain)
@@ -82,4 +87,11 @@ QByteArray PrepareRowCommand(TBatchRows& rows, int row, const TSourceFacts& fact
     QByteArray command = PassCommand(sizeAim, converter, source.toUtf8(), plan, output.toUtf8());
     rows.SetNotes(row, plan.notes);
     return command;
+}
+
+QByteArray PrepareRowCommand(TBatchRows& rows, int row, const TSourceFacts& facts, const TOutputRule& rule,
+                             TChoices choices, const QualityArguments& quality, const QByteArray& converter)
+{
+    NameRowOutput(rows, row, rule, choices);
+    return PlanRowCommand(rows, row, facts, std::move(choices), quality, converter);
 }

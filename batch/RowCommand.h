@@ -22,6 +22,16 @@ struct TOutputRule {
 QString WantedOutputPath(const TOutputRule& rule, const QString& sourcePath, const QString& addedFrom,
                          const QByteArray& extension = "mp4");
 
+// The first free output name beside the wanted one, kept on the row; its
+// extension follows the chosen container. Throws as WantedOutputPath.
+void NameRowOutput(TBatchRows& rows, int row, const TOutputRule& rule, const TChoices& choices);
+
+// The converter's command line for a row whose output is named, from the
+// plan for its source, which is kept on the row. Throws EChoiceConflict when
+// a choice cannot work for this source.
+QByteArray PlanRowCommand(TBatchRows& rows, int row, const TSourceFacts& facts, TChoices choices,
+                          const QualityArguments& quality, const QByteArray& converter);
+
 // The converter's command line for a row about to start: the first free
 // output name beside the wanted one and the plan for its source, both kept
 // on the row; the output's extension follows the chosen container, and a

@@ -119,10 +119,15 @@ public:
     int GetCurrentDurationSecs();
     int ParseTimeSecs(const QByteArray& line);
     void ShutdownComputer(int flags);
-    // Starts the current row: its source is read meanwhile, then its
-    // converter is prepared, then started once the list file holds the row.
+    // Starts the current row: its output is named at once, its source is
+    // read meanwhile, then its converter is prepared, then started once the
+    // list file holds the row.
     void ConvertCurrentFile();
     void PrepareConverter(quint64 start, const TSourceReading& source);
+    // Runs a step of the current row's start. A choice or the row's folder
+    // that cannot work for this source fails the row alone, and the batch
+    // goes on with the next: false. Any other error ends the batch.
+    bool PrepareRow(int row, const std::function<void()>& step);
     void StartKeptConverter(quint64 start);
     // The current row's first pass has ended: its second starts.
     void StartSecondPass();

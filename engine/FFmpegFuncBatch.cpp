@@ -50,9 +50,8 @@ void PostQuit()
 
 QByteArray TFFmpegFunc::BuildCommandLine(const TSourceFacts& sourceFacts)
 {
-    return PrepareRowCommand(
-        BatchRows, StrToInt(JvEditNumb->text()), sourceFacts,
-        {JvEditDir->text(), OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex())}, GetChosenOptions(),
+    return PlanRowCommand(
+        BatchRows, StrToInt(JvEditNumb->text()), sourceFacts, GetChosenOptions(),
         [this](const QByteArray& level, const QString& encoder) { return GetQualityCmd(level, encoder); },
         ConverterPath(ProgramFolder()));
 }
@@ -91,6 +90,16 @@ void TFFmpegFunc::ConvertCurrentFile()
     ShowBatchStatus(std::nullopt);
     const quint64 start = ++FFmpegFrm->StartsMade;
     FFmpegFrm->PendingStart = start;
+    // Named now, the output goes into the list file in one write with the
+    // row's start and the end of the row before, and the converter waits
+    // for that write alone.
+    const bool named = PrepareRow(row, [this, row] {
+        NameRowOutput(BatchRows, row,
+                      {JvEditDir->text(), OutputPlacementAt(FFmpegFrm->OutputPlacementBox->currentIndex())},
+                      GetChosenOptions());
+    });
+    if (!named)
+        return;
     // Facts read in the background serve while the file is unchanged.
     FFmpegFrm->SourceReader->Read(
         BatchRows.At(row).source, [start](const TSourceReading& source) { PrepareConverterOnceRead(start, source); },
@@ -108,8 +117,15 @@ void TFFmpegFunc::PrepareConverter(quint64 start, const TSourceReading& source)
         ShowInfoPanelValues(*source.panel);
         FFmpegFrm->InfoPanelSource = BatchRows.At(row).source;
     }
+    if (PrepareRow(row, [this, &source] { JvCreateProcess->CommandLine = BuildCommandLine(source.facts); }))
+        FFmpegFrm->BatchList->WhenKept([start] { StartConverterOnceKept(start); });
+}
+
+bool TFFmpegFunc::PrepareRow(int row, const std::function<void()>& step)
+{
     try {
-        JvCreateProcess->CommandLine = BuildCommandLine(source.facts);
+        step();
+        return true;
     } catch (const EChoiceConflict& conflict) {
         // A choice that cannot work for this source fails this row only.
         FFmpegFrm->PendingStart = 0;
@@ -121,14 +137,13 @@ void TFFmpegFunc::PrepareConverter(quint64 start, const TSourceReading& source)
         // The next row starts from the event loop, as after a converter's
         // end, so that a long run of refused rows never nests.
         QMetaObject::invokeMethod(FFmpegFrm->Form, [] { ContinueAfterRefusedRow(); }, Qt::QueuedConnection);
-        return;
+        return false;
     } catch (const std::exception& error) {
         // No converter runs for this row: the batch ends here, visibly failed.
         BatchRows.Finish(row, NotStartedOutcome(QString::fromUtf8(error.what())));
         EndBatch(TBatchEnd::NotStarted);
         throw;
     }
-    FFmpegFrm->BatchList->WhenKept([start] { StartConverterOnceKept(start); });
 }
 
 void TFFmpegFunc::StartKeptConverter(quint64 start)
