@@ -70,10 +70,11 @@ QString MakeClip(const QTemporaryDir& folder, const Clip& clip, const QString& c
     return path;
 }
 
-TChoices Choices(const QByteArray& rate)
+// The entry's name is the one a refusal quotes.
+TChoices Choices(const QString& entry, const QByteArray& rate)
 {
     TChoices choices = PlainChoices();
-    choices[VdoBitrate] = {"rate", rate};
+    choices[VdoBitrate] = {entry, rate};
     return choices;
 }
 
@@ -122,7 +123,8 @@ TFitRow ConvertRow(const QString& source, const TSourceFacts& facts, qint64 targ
     for (;;) {
         QByteArray command;
         try {
-            command = PrepareRowCommand(rows, 0, facts, {outputFolder}, Choices(SizeTargetPrefix + QByteArray::number(target)),
+            command = PrepareRowCommand(rows, 0, facts, {outputFolder}, Choices(QStringLiteral("Fit in %1 MB").arg(target / 1000000),
+                                                        SizeTargetPrefix + QByteArray::number(target)),
                                         Standard, "ffmpeg");
         } catch (const EChoiceConflict& refused) {
             fit.refusal = QString::fromUtf8(refused.what());
@@ -188,7 +190,7 @@ int main(int argc, char* argv[])
     // Copy when possible against encoding, on one H.264/AAC MKV.
     const QString plain = MakeClip(folder, {30, "1280x720"}, "-c:v libx264 -preset ultrafast -c:a aac", "plain.mkv");
     const TSourceFacts facts = ReadSourceFacts(plain);
-    TChoices copy = Choices("quality:standard");
+    TChoices copy = Choices("Standard", "quality:standard");
     copy[VdoCodec] = {"Copy when possible", "copy-when-possible -c:v libx264 -pix_fmt yuv420p"};
     copy[AdoCodec] = {"Copy when possible", "copy-when-possible -c:a aac"};
     const auto timed = [&](const TChoices& choices) {
@@ -198,7 +200,7 @@ int main(int argc, char* argv[])
         return double(clock.elapsed()) / 1000.0;
     };
     const double copied = timed(copy);
-    const double encoded = timed(Choices("quality:standard"));
+    const double encoded = timed(Choices("Standard", "quality:standard"));
     std::printf("30 s 720p H.264/AAC MKV to MP4: copied in %.2f s, encoded in %.2f s, ratio %.4f\n", copied, encoded,
                 copied / encoded);
     return over == 0 ? 0 : 2;
